@@ -11,6 +11,8 @@ packages=(
     at-spi2-core dbus-x11 python3-pyatspi
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation
     desktop-file-utils appstream lintian dpkg-dev file fakeroot
+    weston xwayland qt6-wayland
+    qt6ct tesseract-ocr tesseract-ocr-eng
 )
 
 missing=()
