@@ -8,6 +8,8 @@
 #include "controls/glow/Glow.h"
 #include "platform/Streaming.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace ui {
@@ -64,6 +66,44 @@ std::string MakeIdentifier(std::string text) {
     return out;
 }
 
+namespace {
+
+using Vec = std::array<long long, 2>;
+
+long long Cross(const Vec& o, const Vec& a, const Vec& b) {
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+}
+
+} // namespace
+
+bool InCorridor(const TRect& circle, const TRect& window, TPoint p) {
+    // The hull of the two grown rectangles' corners, counter-clockwise (monotone chain).
+    const int t = CorridorTolerance;
+    std::vector<Vec> pts;
+    for (const TRect& r : {circle, window})
+        for (Vec v : {Vec{r.Left - t, r.Top - t}, Vec{r.Right + t, r.Top - t},
+                      Vec{r.Right + t, r.Bottom + t}, Vec{r.Left - t, r.Bottom + t}})
+            pts.push_back(v);
+    std::sort(pts.begin(), pts.end());
+    std::vector<Vec> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k - 1);
+    const Vec q{p.X, p.Y};
+    for (size_t i = 0; i < hull.size(); ++i)
+        if (Cross(hull[i], hull[(i + 1) % hull.size()], q) < 0) return false;
+    return true;
+}
+
 TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 65, 65);
     ControlStyle |= csReplicatable;
@@ -73,6 +113,7 @@ TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner) {
 
 TBoardHighlight::~TBoardHighlight() {
     BeginDestroy();
+    EndCorridor();
     // The window goes first, while the circle it reports to is still whole.
     if (popup_) {
         TPopupForm* w = popup_;
@@ -288,6 +329,71 @@ bool TBoardHighlight::GroupWindowShown() const {
 
 void TBoardHighlight::MouseLeave(WPARAM marker) {
     if (!hot_) return;
+    // A hand moving from the circle to its window crosses the photograph first; the decision
+    // waits until the pointer reaches the window or leaves the way to it.
+    if (marker == 0 && HoldCorridor()) return;
+    LeaveGroup(marker);
+}
+
+TRect TBoardHighlight::ScreenBounds() const {
+    TPoint o = ClientToScreen({0, 0});
+    return Bounds(o.X, o.Y, Width(), Height());
+}
+
+bool TBoardHighlight::HoldCorridor() {
+    TPopupForm* w = GroupWindow();
+    if (!Application || !w || !w->Visible() || !w->Circle || w->Circle->Pinned()) return false;
+    const TPoint p = Screen->CursorPos();
+    if (InsideOuterRect(*w, p) || !InCorridor(ScreenBounds(), w->ShownRect(), p)) return false;
+    corridor_ = true;
+    Application->FollowPointer(this,
+                               [this](TPoint at, TControl* under) { CorridorMoved(at, under); });
+    return true;
+}
+
+void TBoardHighlight::CorridorMoved(TPoint p, TControl* under) {
+    TPopupForm* w = GroupWindow();
+    if (!hot_ || !w || !w->Visible() || !w->Circle || w->Circle->Pinned()) {
+        // Closed or pinned some other way meanwhile: nothing is left to decide.
+        EndCorridor();
+        return;
+    }
+    if (under == this || IsTwin(under)) {
+        // Back on the group: it is simply entered again.
+        EndCorridor();
+        return;
+    }
+    const bool anotherCircle = dynamic_cast<TBoardHighlight*>(under) != nullptr;
+    if (!InsideOuterRect(*w, p) && !anotherCircle && InCorridor(ScreenBounds(), w->ShownRect(), p))
+        return;
+    // Arrived in the window (pinned as when the pointer goes straight in), or gone elsewhere
+    // (closed as when the pointer leaves away from the window).
+    EndCorridor();
+    LeaveGroup(0);
+}
+
+void TBoardHighlight::EndCorridor() {
+    if (!corridor_) return;
+    corridor_ = false;
+    if (Application) Application->ReleasePointer(this);
+}
+
+TBoardHighlight* TBoardHighlight::CorridorHolder() {
+    if (!Application) return nullptr;
+    for (TControl* c : Application->PointerFollowers())
+        if (auto* h = dynamic_cast<TBoardHighlight*>(c); h && h->corridor_) return h;
+    return nullptr;
+}
+
+void TBoardHighlight::EndCorridors() {
+    TBoardHighlight* holder = CorridorHolder();
+    if (!holder) return;
+    holder->EndCorridor();
+    if (holder == this || IsTwin(holder)) return;
+    if (TPopupForm* w = holder->GroupWindow(); w && w->Visible()) w->Close();
+}
+
+void TBoardHighlight::LeaveGroup(WPARAM marker) {
     if (popup_ && !pinned_) {
         if (InsideOuterRect(*popup_, Screen->CursorPos())) {
             // From the circle into its window: it stays while the pointer is in it.
@@ -313,6 +419,7 @@ void TBoardHighlight::Click() {
 }
 
 void TBoardHighlight::Pin() {
+    EndCorridors();
     if (popup_) {
         pinned_ = true;
         SetMenuCheck(true);

@@ -21,6 +21,12 @@ std::string StripAmpersands(std::string text);
 // then every later character that is not a letter, digit or "_".
 std::string MakeIdentifier(std::string text);
 
+// How far a gliding hand may stray outside the corridor's hull, in pixels.
+constexpr int CorridorTolerance = 8;
+// Whether a screen point lies in the corridor between a circle and its window: the convex hull
+// of both rectangles, each grown by the tolerance on every side.
+bool InCorridor(const TRect& circle, const TRect& window, TPoint p);
+
 class TBoardHighlight : public TGraphicControl {
     UI_CLASS(TBoardHighlight)
 public:
@@ -66,6 +72,10 @@ public:
     bool AccessiblePress() override;
     // The group's tool window, whichever twin built it.
     TPopupForm* GroupWindow() const;
+    // The circle's rectangle on the screen.
+    TRect ScreenBounds() const;
+    // The pointer left this circle for its window and is on its way there.
+    bool HoldsCorridor() const { return corridor_; }
     void WndProc(TMessage& m) override;
     // The standard click (OnClick), then Pin.
     void Click() override;
@@ -108,6 +118,19 @@ protected:
 private:
     void MouseEnter(WPARAM marker);
     void MouseLeave(WPARAM marker);
+    // What leaving the circle does once the pointer is past the corridor: pin a window that the
+    // pointer is in, close one it is not in, and tell the twins.
+    void LeaveGroup(WPARAM marker);
+    // Keeps the group's unpinned window open while the pointer travels from this circle
+    // towards it; false when the pointer is not in the corridor.
+    bool HoldCorridor();
+    void CorridorMoved(TPoint p, TControl* under);
+    void EndCorridor();
+    // The circle whose corridor the pointer is travelling, if any.
+    static TBoardHighlight* CorridorHolder();
+    // Ends the corridor the pointer is travelling when a window is pinned or closed: this
+    // group's simply ends, another group's ends with its window closed.
+    void EndCorridors();
     void FirstPaintSetup(TCanvas& canvas);
     // Sends the message to every twin, the circle itself included, by index over the child
     // count taken at the start.
@@ -145,6 +168,7 @@ private:
     TRadioPanel* radioPanel_ = nullptr;
     bool popupActive_ = false;
     TMenuItem* madeEntry_ = nullptr;
+    bool corridor_ = false;
 };
 
 void RegisterBoardHighlightClass();

@@ -99,7 +99,9 @@ void TBoardHighlight::ShowPopup() {
     w->SetPosition(TPosition::poDesigned);
 
     // The panel's place on the page, moved as far as the board picture has moved since its
-    // first paint; the main window's client coordinates serve as screen coordinates.
+    // first paint. That place is in the main window's client area: mapped to the screen through
+    // the client area's origin, the window lands beside the picture wherever the main window is
+    // (title bar, menu bar, a desktop's top bar or dock before it).
     int dx = 0, dy = 0;
     if (OnBoardImage()) {
         auto* board = static_cast<TBoardImage*>(parent_);
@@ -111,8 +113,10 @@ void TBoardHighlight::ShowPopup() {
         dx = 0;
         dy = -((parent_ ? parent_->Height() : 0) + px(38));
     }
-    w->SetLeft(parentLeft - dx);
-    w->SetTop(parentTop - dy);
+    TPoint corner{parentLeft - dx, parentTop - dy};
+    if (parent_ && parent_->Parent()) corner = parent_->Parent()->ClientToScreen(corner);
+    w->SetLeft(corner.X);
+    w->SetTop(corner.Y);
     w->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClosed(sender, action); };
 
     w->BuildChildren(memoHeight);
@@ -124,17 +128,18 @@ void TBoardHighlight::ShowPopup() {
         panel->SetPopupMemo(w->StatusMemo());
     }
 
-    // On the screen, with one correction per axis: a window larger than the screen keeps its
-    // far edge on it.
-    int sw = Screen->Width(), sh = Screen->Height();
-    if (w->Left() < 0)
-        w->SetLeft(0);
-    else if (w->Left() + w->Width() > sw)
-        w->SetLeft(sw - w->Width());
-    if (w->Top() < 0)
-        w->SetTop(0);
-    else if (w->Top() + w->Height() > sh)
-        w->SetTop(sh - w->Height());
+    // On the screen that holds the main window, with one correction per axis: a window larger
+    // than the screen keeps its far edge on it.
+    TForm* home = ParentForm();
+    const TRect screen = Screen->MonitorOf(home ? home->ShownRect() : w->BoundsRect());
+    if (w->Left() < screen.Left)
+        w->SetLeft(screen.Left);
+    else if (w->Left() + w->Width() > screen.Right)
+        w->SetLeft(screen.Right - w->Width());
+    if (w->Top() < screen.Top)
+        w->SetTop(screen.Top);
+    else if (w->Top() + w->Height() > screen.Bottom)
+        w->SetTop(screen.Bottom - w->Height());
 
     w->Show();
     if (popup_ != w) return; // a handler of the showing destroyed or replaced it
@@ -143,6 +148,7 @@ void TBoardHighlight::ShowPopup() {
 }
 
 void TBoardHighlight::PopupClosed(TObject*, TCloseAction&) {
+    EndCorridors();
     SetMenuCheck(false);
     if (popup_) popup_->CloseOnLeave = false;
     ClearHot();

@@ -33,6 +33,7 @@ void detail::ControlGone(TControl* c) {
     if (captureControl == c) captureControl = nullptr;
     if (Application) {
         if (Application->mouseControl_ == c) Application->mouseControl_ = nullptr;
+        Application->ReleasePointer(c);
         if (Application->activeForm_ == c) Application->activeForm_ = nullptr;
         if (Application->awaitedActivation_ == c) Application->awaitedActivation_ = nullptr;
         if (Application->mainForm_ == c) Application->mainForm_ = nullptr;
@@ -751,6 +752,18 @@ void TApplication::TrackMouse() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{tracking_};
+    if (!followers_.empty()) {
+        const TPoint p = Screen->CursorPos();
+        if (!System().OpenPopup(p).open) {
+            // A follower may let go, or make others let go, while it is told.
+            auto followers = followers_;
+            for (auto& [control, moved] : followers) {
+                auto still = [&](const auto& f) { return f.first == control; };
+                if (std::find_if(followers_.begin(), followers_.end(), still) != followers_.end())
+                    moved(p, FindControlAtScreen(p));
+            }
+        }
+    }
     // Each pass settles one change; handlers that keep moving things get a few more passes.
     for (int pass = 0; pass < 8; ++pass) {
         retrack_ = false;
@@ -773,6 +786,22 @@ void TApplication::TrackMouse() {
     }
 }
 
+void TApplication::FollowPointer(TControl* c, TPointerMoved moved) {
+    ReleasePointer(c);
+    followers_.emplace_back(c, std::move(moved));
+}
+
+void TApplication::ReleasePointer(TControl* c) {
+    std::erase_if(followers_, [c](const auto& f) { return f.first == c; });
+}
+
+std::vector<TControl*> TApplication::PointerFollowers() const {
+    std::vector<TControl*> out;
+    for (const auto& f : followers_)
+        out.push_back(f.first);
+    return out;
+}
+
 // ---------------------------------------------------------------- screen
 
 int TScreen::Width() const {
@@ -785,6 +814,25 @@ int TScreen::Height() const {
 
 TRect TScreen::WorkArea() const {
     return Hooks().WorkArea();
+}
+
+TRect TScreen::MonitorOf(const TRect& r) const {
+    std::vector<TRect> screens = Hooks().Monitors();
+    if (screens.empty()) return Hooks().ScreenRect();
+    const TPoint centre{r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+    for (const TRect& s : screens)
+        if (s.Contains(centre)) return s;
+    const TRect* best = &screens.front();
+    long long bestArea = 0;
+    for (const TRect& s : screens) {
+        long long w = std::min(r.Right, s.Right) - std::max(r.Left, s.Left);
+        long long h = std::min(r.Bottom, s.Bottom) - std::max(r.Top, s.Top);
+        if (w > 0 && h > 0 && w * h > bestArea) {
+            bestArea = w * h;
+            best = &s;
+        }
+    }
+    return *best;
 }
 
 TPoint TScreen::CursorPos() const {

@@ -216,7 +216,16 @@ public:
     void UserInput() { awaitedActivation_ = nullptr; }
 
     // Mouse tracking: finds the control under the cursor and sends leave / enter on change.
+    // Followers hear of the pointer first, so that what they close or open is settled before
+    // the enter and leave notifications.
     void TrackMouse();
+    // A control that asks is told of every pointer position the tracking sees (screen
+    // coordinates, and the control under the pointer) until it lets go or goes away. While a
+    // drop-down list, menu or message box holds the pointer, followers are told nothing.
+    using TPointerMoved = std::function<void(TPoint screen, TControl* under)>;
+    void FollowPointer(TControl* c, TPointerMoved moved);
+    void ReleasePointer(TControl* c);
+    std::vector<TControl*> PointerFollowers() const;
     TControl* MouseControl() const { return mouseControl_; }
     // The control under a screen point for mouse tracking: while a drop-down list or menu is
     // open it belongs to the control or window that opened it.
@@ -233,6 +242,7 @@ private:
     TForm* mainForm_ = nullptr;
     TForm* activeForm_ = nullptr;
     TControl* mouseControl_ = nullptr;
+    std::vector<std::pair<TControl*, TPointerMoved>> followers_;
     std::vector<TForm*> zorder_;
     bool terminated_ = false;
     bool inIdle_ = false;
@@ -255,6 +265,9 @@ public:
     int Height() const;
     // The screen less the task bar.
     TRect WorkArea() const;
+    // The whole screen that holds `r`: the one with its centre, else the one it overlaps most,
+    // else the primary one.
+    TRect MonitorOf(const TRect& r) const;
     TPoint CursorPos() const;
     int PixelsPerInch() const;
 };

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -66,6 +67,8 @@ public:
     // The native screen.
     virtual TRect ScreenRect() const = 0;
     virtual TRect WorkArea() const = 0;
+    // Every screen of the desktop, in desktop coordinates, the primary one first.
+    virtual std::vector<TRect> Monitors() const = 0;
     virtual TPoint CursorPos() const = 0;
     virtual int DisplayDepth() const = 0;
     // Logical pixels per inch of the primary screen: 96 unless the desktop asks for larger text
@@ -101,6 +104,7 @@ struct THooks {
     std::function<TPoint()> CursorPos;
     std::function<TRect()> ScreenRect;
     std::function<TRect()> WorkArea;
+    std::function<std::vector<TRect>()> Monitors;
     std::function<int()> PixelsPerInch;
     std::function<int(const std::string& text, const std::string& caption, unsigned flags)>
         MessageBox;

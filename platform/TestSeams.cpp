@@ -46,12 +46,19 @@ void ClearCursorPos() {
     Hooks().CursorPos = [] { return System().CursorPos(); };
 }
 void SetScreenSize(int width, int height) {
-    Hooks().ScreenRect = [width, height] { return TRect{0, 0, width, height}; };
-    Hooks().WorkArea = [width, height] { return TRect{0, 0, width, height}; };
+    SetScreens({TRect{0, 0, width, height}});
 }
 void ClearScreenSize() {
     Hooks().ScreenRect = [] { return System().ScreenRect(); };
     Hooks().WorkArea = [] { return System().WorkArea(); };
+    Hooks().Monitors = [] { return System().Monitors(); };
+}
+void SetScreens(std::vector<TRect> screens, TRect workArea) {
+    const TRect primary = screens.empty() ? TRect{} : screens.front();
+    if (workArea.Width() <= 0 || workArea.Height() <= 0) workArea = primary;
+    Hooks().ScreenRect = [primary] { return primary; };
+    Hooks().WorkArea = [workArea] { return workArea; };
+    Hooks().Monitors = [screens = std::move(screens)] { return screens; };
 }
 
 void SetPixelsPerInch(int ppi) {

@@ -30,8 +30,12 @@ void DoneTestApplication();
 
 void SetCursorPos(int x, int y);
 void ClearCursorPos();
+// One screen of that size at the origin, its work area the whole of it.
 void SetScreenSize(int width, int height);
 void ClearScreenSize();
+// Screens side by side as the desktop arranges them, the first the primary one; the work area
+// is `workArea`, or the whole primary screen when it is empty.
+void SetScreens(std::vector<TRect> screens, TRect workArea = {});
 void SetPixelsPerInch(int ppi);
 void ClearPixelsPerInch();
 

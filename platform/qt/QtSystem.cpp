@@ -238,6 +238,15 @@ public:
         QRect r = sc->availableGeometry();
         return Bounds(r.x(), r.y(), r.width(), r.height());
     }
+    std::vector<TRect> Monitors() const override {
+        std::vector<TRect> out;
+        QScreen* primary = QGuiApplication::primaryScreen();
+        if (primary) out.push_back(RectOf(primary->geometry()));
+        for (QScreen* sc : QGuiApplication::screens())
+            if (sc != primary) out.push_back(RectOf(sc->geometry()));
+        return out;
+    }
+    static TRect RectOf(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
     TPoint CursorPos() const override {
         QPoint p = QCursor::pos();
         return {p.x(), p.y()};

@@ -41,6 +41,10 @@ level=$(window_of "High Voltage Level")
 import -window root "$out/board.png"
 read -r r g b < <(convert "$out/board.png" -crop 500x300+262+280 -resize 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:)
 ((g > r + 20 && g > b + 20)) || fail "no card photograph in the middle of the window (mean colour $r $g $b)"
+# The voltage window, beside the photograph's top right corner, covers the counter circles: Esc
+# closes it until the Settings menu opens it again below.
+xdotool windowactivate --sync "$level" key Escape
+wait_for "Esc to close the voltage window" no_window "High Voltage Level"
 
 # Where the photograph is: centred on the main window's outer size (frame included), under the
 # menu bar of the client area.
@@ -100,8 +104,13 @@ geometry_of "$counter"
 xdotool mousemove $((X + 313 - 64 + 29)) $((Y + 166 - 44 + 12)) click 1
 wait_for "Done to close the counter window" bash -c "! xdotool search --onlyvisible --name '^Counter Pull Up/Down\$' | grep -q ."
 
-# In the voltage window a click on the jumper drawing checks "3.3 Volts": the radio buttons'
-# marks change places.
+# Alt+S, V opens and pins the voltage window again. In it a click on the jumper drawing checks
+# "3.3 Volts": the radio buttons' marks change places.
+xdotool windowactivate --sync "$main" key alt+s
+sleep 0.3
+xdotool key v
+wait_for "the voltage window from the menu" window_of "High Voltage Level"
+level=$(window_of "High Voltage Level")
 geometry_of "$level"
 lx=$X ly=$Y
 import -window root "$out/level-before.png"
@@ -123,7 +132,7 @@ press_in() {
     geometry_of "$w"
     xdotool mousemove $((X + $2)) $((Y + HEIGHT - 44 + 12)) click 1
 }
-# The tour's window stays while the pointer is over the photograph; Next and Previous walk the
+# The pinned window stays while the pointer is over the photograph; Next and Previous walk the
 # Settings menu's order, each closing the window it was pressed in.
 xdotool mousemove $((board_x + 300)) $((board_y + 400))
 sleep 0.3

@@ -9,8 +9,17 @@ read -r -t 20 display_no <&5 || fail "Xvfb did not start"
 export DISPLAY=":$display_no"
 # openbox runs its start-up command once it manages windows; a window mapped before that can be
 # left unmapped for good.
+# OPENBOX_MARGINS="LEFT TOP" keeps that much of the screen free, as a desktop's dock and top bar
+# do: maximised windows and the work area start after it.
 rm -f "$out/wm-ready"
-openbox --startup "touch $out/wm-ready" >/dev/null 2>&1 &
+wm_args=()
+if [[ -n ${OPENBOX_MARGINS:-} ]]; then
+    read -r margin_left margin_top <<<"$OPENBOX_MARGINS"
+    sed -e "/<margins>/,/<\/margins>/{s|<top>0</top>|<top>$margin_top</top>|;s|<left>0</left>|<left>$margin_left</left>|}" \
+        /etc/xdg/openbox/rc.xml >"$out/openbox-rc.xml"
+    wm_args=(--config-file "$out/openbox-rc.xml")
+fi
+openbox "${wm_args[@]}" --startup "touch $out/wm-ready" >/dev/null 2>&1 &
 wm_pid=$!
 prog_pid=
 cleanup() {

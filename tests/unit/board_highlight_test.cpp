@@ -157,6 +157,7 @@ TEST_F(Circles, EachWindowHasItsSizeAndPlaceBesideThePicture) {
         {form->CTRPullHighlight0, 313, 166, 328, 176, "Counter Pull Up/Down"},
     };
     TBoardImage* board = form->BoardImage1;
+    const TPoint corner = form->ClientToScreen({board->Left(), board->Top()});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         Hover(c.circle);
@@ -169,7 +170,8 @@ TEST_F(Circles, EachWindowHasItsSizeAndPlaceBesideThePicture) {
         EXPECT_EQ(w->BorderStyle(), TFormBorderStyle::bsSizeToolWin);
         EXPECT_EQ(w->FormStyle(), TFormStyle::fsStayOnTop);
         EXPECT_EQ(w->Tag, 1);
-        int left = board->Left() + c.dx, top = board->Top() + c.dy;
+        // From the picture's corner on the screen, then kept on the screen.
+        int left = corner.X + c.dx, top = corner.Y + c.dy;
         left = left < 0 ? 0 : std::min(left, Screen->Width() - w->Width());
         top = top < 0 ? 0 : std::min(top, Screen->Height() - w->Height());
         EXPECT_EQ(w->Left(), left);
@@ -194,6 +196,78 @@ TEST_F(Circles, EachWindowHasItsSizeAndPlaceBesideThePicture) {
     }
     // The level window's top: 88 above the picture, which the maximised window puts lower.
     EXPECT_GT(board->Top(), 88);
+}
+
+TEST(CirclePlacement, WindowsOpenBesideThePictureWhereverTheMainWindowIs) {
+    struct Case {
+        const char* what;
+        std::vector<TRect> screens;
+        TRect workArea;   // empty: the whole first screen
+        TRect mainWindow; // empty: restored, it fills the work area
+        size_t home;      // the screen that holds the main window
+    } cases[] = {
+        {"a dock at the left and a top bar", {Bounds(0, 0, 1024, 768)}, {70, 32, 1024, 768}, {}, 0},
+        {"restored and moved by the user",
+         {Bounds(0, 0, 1024, 768)},
+         {},
+         Bounds(150, 40, 760, 620),
+         0},
+        {"on a second screen to the right of the first",
+         {Bounds(0, 0, 1024, 768), Bounds(1024, 0, 1280, 1024)},
+         {},
+         Bounds(1024 + 1280 - 700, 200, 700, 600),
+         1},
+    };
+    struct Window {
+        const char* circle;
+        int dx, dy; // from the picture's corner on the screen
+    } windows[] = {{"VCCHighlight0", 456, -88},
+                   {"DIOPullHighlight", -72, 192},
+                   {"CTRPullHighlight0", 328, 176}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMainForm* form = ts::CreateMainWindow();
+        ts::SetScreens(c.screens, c.workArea);
+        ts::SetCursorPos(5000, 5000);
+        ts::ShowUntilIdle(form);
+        form->SetWindowState(TWindowState::wsNormal);
+        if (c.mainWindow.Width() > 0)
+            form->SetBounds(c.mainWindow.Left, c.mainWindow.Top, c.mainWindow.Width(),
+                            c.mainWindow.Height());
+        ts::ProcessPendingMessages();
+        const TRect work = c.workArea.Width() > 0 ? c.workArea : c.screens[0];
+        if (c.mainWindow.Width() == 0) {
+            EXPECT_EQ(form->BoundsRect(), work);
+        }
+        TBoardImage* board = form->BoardImage1;
+        const TPoint corner = form->ClientToScreen({board->Left(), board->Top()});
+        const TRect screen = c.screens[c.home];
+        for (const auto& k : windows) {
+            SCOPED_TRACE(k.circle);
+            auto* circle = static_cast<TBoardHighlight*>(form->FindComponent(k.circle));
+            ASSERT_NE(circle, nullptr);
+            ts::SetCursorPos(circle->ClientToScreen({5, 5}).X, circle->ClientToScreen({5, 5}).Y);
+            Application->TrackMouse();
+            TPopupForm* w = circle->Popup();
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(w->Visible());
+            int left = corner.X + k.dx, top = corner.Y + k.dy;
+            if (left < screen.Left)
+                left = screen.Left;
+            else if (left + w->Width() > screen.Right)
+                left = screen.Right - w->Width();
+            if (top < screen.Top)
+                top = screen.Top;
+            else if (top + w->Height() > screen.Bottom)
+                top = screen.Bottom - w->Height();
+            EXPECT_EQ(w->Left(), left);
+            EXPECT_EQ(w->Top(), top);
+            ts::SetCursorPos(5000, 5000);
+            Application->TrackMouse();
+            EXPECT_FALSE(w->Visible());
+        }
+        ts::DoneTestApplication();
+    }
 }
 
 TEST_F(Circles, TheWindowCannotBeMadeSmallerThanItOpenedAndStretchesItsControls) {
@@ -444,14 +518,17 @@ TEST_F(OwnBoard, AWindowWithoutAPanelOpensBelowThePictureWithTheFocusOnDone) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Width(), 194);
     EXPECT_EQ(w->Height(), 141);
-    EXPECT_EQ(w->Left(), board->Left());
-    EXPECT_EQ(w->Top(), board->Top() + board->Height() + 38);
+    const TPoint corner = form->ClientToScreen({board->Left(), board->Top()});
+    EXPECT_EQ(w->Left(), corner.X);
+    EXPECT_EQ(w->Top(), corner.Y + board->Height() + 38);
     EXPECT_EQ(w->StatusMemo()->Height(), 58);
     EXPECT_TRUE(w->StatusMemo()->Lines.Items().empty());
     EXPECT_EQ(w->ActiveControl(), w->DoneButton());
 }
 
 TEST_F(OwnBoard, WindowsAreKeptOnTheScreenWithOneCorrectionPerAxis) {
+    // A place on the screen, or the panel's own place mapped from the main window's client area.
+    constexpr int FromPage = -100000;
     struct Case {
         TRect panel;
         int screenW, screenH;
@@ -459,8 +536,8 @@ TEST_F(OwnBoard, WindowsAreKeptOnTheScreenWithOneCorrectionPerAxis) {
     } cases[] = {
         // Outer size: client (panel width, panel height + 58 + 51) plus the tool window's frame.
         {Bounds(-500, -500, 200, 60), 1024, 768, 0, 0}, // above and left of the screen
-        {Bounds(900, 700, 200, 60), 1024, 768, 1024 - 208, 768 - 194}, // past both far edges
-        {Bounds(100, 100, 1200, 60), 1024, 768, 1024 - 1208, 100},     // wider than the screen
+        {Bounds(900, 700, 200, 60), 1024, 768, 1024 - 208, 768 - 194},  // past both far edges
+        {Bounds(100, 100, 1200, 60), 1024, 768, 1024 - 1208, FromPage}, // wider than the screen
     };
     ts::SetCursorPos(3000, 3000); // far from every window
     int i = 0;
@@ -476,8 +553,9 @@ TEST_F(OwnBoard, WindowsAreKeptOnTheScreenWithOneCorrectionPerAxis) {
         c->Perform(CM_MOUSEENTER);
         TPopupForm* w = c->Popup();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->Left(), k.left);
-        EXPECT_EQ(w->Top(), k.top);
+        const TPoint page = form->ClientToScreen({k.panel.Left, k.panel.Top});
+        EXPECT_EQ(w->Left(), k.left == FromPage ? page.X : k.left);
+        EXPECT_EQ(w->Top(), k.top == FromPage ? page.Y : k.top);
         c->Perform(CM_MOUSELEAVE);
         ++i;
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -89,7 +90,7 @@ private:
 
     void Step() {
         auto windows = ShownWindows();
-        switch (Pick(20)) {
+        switch (Pick(21)) {
         case 0:
         case 1:
         case 2: {
@@ -224,10 +225,36 @@ private:
             ts::DeliverTimerTicks();
             ts::ProcessPendingMessages();
             break;
+        case 20: {
+            // A short glide, 10 pixels a step, towards a window or a circle: a hand on its way.
+            TPoint to = InControl(circles_[Pick(4)]);
+            if (!windows.empty() && Pick(2)) {
+                TRect r = windows[Pick(static_cast<int>(windows.size()))]->ShownRect();
+                to = {r.Left + Pick(std::max(1, r.Width())), r.Top + Pick(std::max(1, r.Height()))};
+            }
+            const TPoint from = Screen->CursorPos();
+            const double dx = to.X - from.X, dy = to.Y - from.Y, len = std::hypot(dx, dy);
+            if (len < 1) break;
+            const int steps = 3 + Pick(6);
+            Note("glide " + std::to_string(steps) + " steps towards " + std::to_string(to.X) + "," +
+                 std::to_string(to.Y));
+            for (int i = 1; i <= steps; ++i) {
+                const TPoint p{from.X + static_cast<int>(std::lround(dx / len * 10 * i)),
+                               from.Y + static_cast<int>(std::lround(dy / len * 10 * i))};
+                ts::SetCursorPos(p.X, p.Y);
+                Application->TrackMouse();
+                if (std::string bad = Check(); !bad.empty()) {
+                    glideFault_ = "at glide step " + std::to_string(i) + ": " + bad;
+                    break;
+                }
+            }
+            break;
+        }
         }
     }
 
     std::string Check() {
+        if (!glideFault_.empty()) return glideFault_;
         if (!ts::MessageBoxes().empty()) return "an error box: " + ts::MessageBoxes()[0].text;
         auto forms = Application->Forms();
         for (TForm* f : forms)
@@ -256,6 +283,21 @@ private:
                        (w ? " (window of " + w->Circle->Name() + (shown ? ", shown" : ", hidden") +
                                 (w->Circle->Pinned() ? ", pinned)" : ", not pinned)")
                           : " (no window)");
+            // An open window that is not pinned has the pointer on its group or on the way
+            // from the group to it.
+            if (shown && !pinned) {
+                const TPoint p = Screen->CursorPos();
+                bool onGroup = false, onTheWay = false;
+                for (TBoardHighlight* c : group) {
+                    onGroup = onGroup || Application->MouseControl() == c;
+                    onTheWay = onTheWay || (c->HoldsCorridor() &&
+                                            InCorridor(c->ScreenBounds(), w->ShownRect(), p));
+                }
+                if (!onGroup && !onTheWay)
+                    return w->Caption() + " is open and not pinned with the pointer at " +
+                           std::to_string(p.X) + "," + std::to_string(p.Y) +
+                           ", neither on its circles nor on the way to it";
+            }
             for (TBoardHighlight* c : group) {
                 if (c->Hot() != shown)
                     return c->Name() + (c->Hot() ? " is lit without its window"
@@ -299,6 +341,7 @@ private:
     std::set<TForm*> forms_;
     int screenW_, screenH_;
     std::deque<std::string> log_;
+    std::string glideFault_;
 };
 
 } // namespace
