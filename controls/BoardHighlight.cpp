@@ -512,8 +512,26 @@ void RegisterBoardHighlightClass() {
         .Ref<TRadioPanel>("RadioPanel", &H::SetRadioPanel)
         .Prop("Title", &H::Title, &H::SetTitle, prop::String(), std::string())
         // A ring in its kind's colour: no caption, colour or font to set.
-        .Expose({"Align", "Anchors", "Enabled", "ParentShowHint", "ShowHint", "Visible", "Left",
-                 "Top", "Width", "Height", "Cursor", "Hint", "OnClick"});
+        .Expose({"Align",
+                 "Anchors",
+                 "Enabled",
+                 "Constraints.MinWidth",
+                 "Constraints.MinHeight",
+                 "Constraints.MaxWidth",
+                 "Constraints.MaxHeight",
+                 "ParentShowHint",
+                 "ShowHint",
+                 "Visible",
+                 "OnClick",
+                 "OnMouseDown",
+                 "OnMouseMove",
+                 "OnMouseUp",
+                 "Left",
+                 "Top",
+                 "Width",
+                 "Height",
+                 "Cursor",
+                 "Hint"});
 }
 
 } // namespace ui

@@ -210,6 +210,8 @@ void RegisterBoardImageClass() {
         .Expose({"Align", "Anchors", "AutoSize"})
         .Default("AutoSize", true)
         .Prop("Center", &B::Center, &B::SetCenter, Bool(), false)
+        .Expose({"Constraints.MinWidth", "Constraints.MinHeight", "Constraints.MaxWidth",
+                 "Constraints.MaxHeight", "Enabled", "ParentShowHint"})
         .Custom("Picture.Resource",
                 [](B& b, const page::Value& v, LoadContext&) {
                     TPicture p;
@@ -221,11 +223,12 @@ void RegisterBoardImageClass() {
                     }
                     b.SetPicture(p);
                 })
+        .Expose({"PopupMenu", "ShowHint"})
         .Prop("Stretch", &B::Stretch, &B::SetStretch, Bool(), false)
         .Prop("Transparent", &B::Transparent, &B::SetTransparent, Bool(), false)
         // It paints a picture, not a panel face: no bevels, caption, colour or font of its own.
-        .Expose({"Enabled", "ParentShowHint", "ShowHint", "Visible", "Left", "Top", "Width",
-                 "Height", "Cursor", "Hint", "OnClick", "OnDblClick"});
+        .Expose({"Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp",
+                 "Left", "Top", "Width", "Height", "Cursor", "Hint"});
 }
 
 } // namespace ui

@@ -64,15 +64,38 @@ void RegisterRadioPanelClass() {
               akLeft | akTop)
         // Its anchors come from the constructor and FinalAnchors, and it never shows a caption
         // or a font of its own: Anchors, Caption and Font are not for pages to set.
-        .Expose({"BevelInner",  "BevelOuter", "BevelWidth",     "Color",    "Enabled",
-                 "ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "TabOrder",
-                 "TabStop",     "Visible",    "Left",           "Top",      "Width",
-                 "Height",      "Cursor",     "Hint",           "OnClick",  "OnDblClick"})
+        .Expose({"BevelInner",
+                 "BevelOuter",
+                 "BevelWidth",
+                 "BiDiMode",
+                 "BorderWidth",
+                 "BorderStyle",
+                 "Color",
+                 "Constraints.MinWidth",
+                 "Constraints.MinHeight",
+                 "Constraints.MaxWidth",
+                 "Constraints.MaxHeight",
+                 "Ctl3D",
+                 "Enabled",
+                 "FullRepaint",
+                 "ParentBiDiMode",
+                 "ParentColor",
+                 "ParentCtl3D",
+                 "ParentFont",
+                 "ParentShowHint",
+                 "PopupMenu",
+                 "ShowHint",
+                 "TabOrder",
+                 "TabStop",
+                 "Visible"})
         // Hidden on the page until a circle's tool window takes it in.
         .Default("Visible", false)
         .Event("OnRadioChange", &P::OnRadioChange)
         .Event("OnActivate", &P::OnActivate)
-        .Event("OnDeactivate", &P::OnDeactivate);
+        .Event("OnDeactivate", &P::OnDeactivate)
+        .Expose({"OnCanResize", "OnClick", "OnConstrainedResize", "OnDblClick", "OnEnter", "OnExit",
+                 "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "Left", "Top", "Width",
+                 "Height", "Cursor", "Hint"});
 }
 
 } // namespace ui

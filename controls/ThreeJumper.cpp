@@ -262,8 +262,26 @@ void RegisterThreeJumperClass() {
               TBorderStyle::bsSingle)
         .Prop("AllowOpen", &J::AllowOpen, &J::SetAllowOpen, prop::Bool(), true)
         // A drawing in its own colours: no caption, colour or font to set.
-        .Expose({"Align", "Anchors", "Enabled", "ParentShowHint", "ShowHint", "Visible", "Left",
-                 "Top", "Width", "Height", "Cursor", "Hint", "OnClick"});
+        .Expose({"Align",
+                 "Anchors",
+                 "Enabled",
+                 "Constraints.MinWidth",
+                 "Constraints.MinHeight",
+                 "Constraints.MaxWidth",
+                 "Constraints.MaxHeight",
+                 "ParentShowHint",
+                 "ShowHint",
+                 "Visible",
+                 "OnMouseDown",
+                 "OnMouseMove",
+                 "OnMouseUp",
+                 "OnClick",
+                 "Left",
+                 "Top",
+                 "Width",
+                 "Height",
+                 "Cursor",
+                 "Hint"});
 }
 
 } // namespace ui

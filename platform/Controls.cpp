@@ -1,5 +1,7 @@
 #include "platform/Controls.h"
 
+#include "platform/StdCtrls.h"
+
 #include "platform/Forms.h"
 #include "platform/System.h"
 
@@ -73,14 +75,48 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::SetBoundsInternal(int left, int top, int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
+    if ((width != width_ || height != height_) && !CheckNewSize(width, height)) {
+        width = width_;
+        height = height_;
+    }
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    const bool resized = width != width_ || height != height_;
     if (!IsWindowed() && parent_ && visible_) parent_->Invalidate();
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
     BoundsChanged();
-    Invalidate();
+    if (!resized || FullRepaintOnResize()) Invalidate();
+    if (resized && OnResize && !IsLoading()) OnResize(this);
+}
+
+bool TControl::CheckNewSize(int& width, int& height) {
+    if (OnCanResize) {
+        bool resize = true;
+        int w = width, h = height;
+        OnCanResize(this, w, h, resize);
+        if (!resize) return false;
+        width = w;
+        height = h;
+    }
+    TSizeConstraints k = Constraints;
+    if (OnConstrainedResize)
+        OnConstrainedResize(this, k.MinWidth, k.MinHeight, k.MaxWidth, k.MaxHeight);
+    if (k.MaxWidth > 0) width = std::min(width, k.MaxWidth);
+    if (k.MaxHeight > 0) height = std::min(height, k.MaxHeight);
+    if (k.MinWidth > 0) width = std::max(width, k.MinWidth);
+    if (k.MinHeight > 0) height = std::max(height, k.MinHeight);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    return true;
+}
+
+void TControl::SetConstraints(const TSizeConstraints& c) {
+    if (c == Constraints) return;
+    Constraints = c;
+    int w = width_, h = height_;
+    if (CheckNewSize(w, h)) SetBounds(left_, top_, w, h);
 }
 
 TPoint TControl::ClientOrigin() const {
@@ -214,28 +250,145 @@ void TControl::WndProc(TMessage& m) {
         break;
     case WM_LBUTTONDOWN:
         if (ControlStyle & csClickEvents) clicked_ = true;
-        if (OnMouseDown)
-            OnMouseDown(this, TMouseButton::mbLeft, MouseX(m.LParam), MouseY(m.LParam));
+        MouseDown(TMouseButton::mbLeft, m);
         break;
     case WM_LBUTTONDBLCLK:
         if (ControlStyle & csDoubleClicks) DblClick();
-        if (OnMouseDown)
-            OnMouseDown(this, TMouseButton::mbLeft, MouseX(m.LParam), MouseY(m.LParam));
+        MouseDown(TMouseButton::mbLeft, m, ssDouble);
         break;
     case WM_LBUTTONUP: {
         if (clicked_) {
             clicked_ = false;
             if (ClientRect().Contains({MouseX(m.LParam), MouseY(m.LParam)})) Click();
         }
-        if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, MouseX(m.LParam), MouseY(m.LParam));
+        MouseUp(TMouseButton::mbLeft, m);
         break;
     }
-    case WM_MOUSEMOVE:
-        if (OnMouseMove) OnMouseMove(this, MouseX(m.LParam), MouseY(m.LParam));
+    // The other buttons neither click nor capture.
+    case WM_RBUTTONDOWN:
+        MouseDown(TMouseButton::mbRight, m);
         break;
+    case WM_RBUTTONUP:
+        MouseUp(TMouseButton::mbRight, m);
+        break;
+    case WM_MBUTTONDOWN:
+        MouseDown(TMouseButton::mbMiddle, m);
+        break;
+    case WM_MBUTTONUP:
+        MouseUp(TMouseButton::mbMiddle, m);
+        break;
+    case WM_MOUSEMOVE:
+        if (OnMouseMove) OnMouseMove(this, ShiftOf(m.WParam), MouseX(m.LParam), MouseY(m.LParam));
+        break;
+    case WM_CONTEXTMENU: {
+        // A control's own menu, else its parent's; -1 in both halves means from the keyboard,
+        // and the menu opens at the control's corner.
+        if (!popupMenu_) {
+            if (parent_) m.Result = parent_->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
+            break;
+        }
+        TPoint at =
+            m.LParam == -1 ? ClientToScreen({0, 0}) : TPoint{MouseX(m.LParam), MouseY(m.LParam)};
+        popupMenu_->PopupComponent = this;
+        popupMenu_->Popup(at.X, at.Y);
+        m.Result = 1;
+        break;
+    }
     default:
         break;
     }
+}
+
+TShiftState ShiftOf(WPARAM keys) {
+    TShiftState s = 0;
+    if (keys & MK_SHIFT) s |= ssShift;
+    if (keys & MK_CONTROL) s |= ssCtrl;
+    if (keys & MK_ALT) s |= ssAlt;
+    if (keys & MK_LBUTTON) s |= ssLeft;
+    if (keys & MK_RBUTTON) s |= ssRight;
+    if (keys & MK_MBUTTON) s |= ssMiddle;
+    return s;
+}
+
+void TControl::MouseDown(TMouseButton button, const TMessage& m, TShiftState extra) {
+    if (OnMouseDown)
+        OnMouseDown(this, button, ShiftOf(m.WParam) | extra, MouseX(m.LParam), MouseY(m.LParam));
+}
+
+void TControl::MouseUp(TMouseButton button, const TMessage& m) {
+    if (OnMouseUp) OnMouseUp(this, button, ShiftOf(m.WParam), MouseX(m.LParam), MouseY(m.LParam));
+}
+
+namespace {
+// Repaints a control and everything on it after an inherited look changed.
+void InvalidateTree(TControl* c) {
+    c->Invalidate();
+    if (auto* w = dynamic_cast<TWinControl*>(c))
+        for (int i = 0; i < w->ControlCount(); ++i)
+            InvalidateTree(w->Controls(i));
+}
+} // namespace
+
+TBiDiMode TControl::BiDiMode() const {
+    return parentBiDiMode_ && parent_ ? parent_->BiDiMode() : biDiMode_;
+}
+
+void TControl::SetBiDiMode(TBiDiMode m) {
+    if (!parentBiDiMode_ && m == biDiMode_) return;
+    biDiMode_ = m;
+    parentBiDiMode_ = false;
+    InvalidateTree(this);
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+    if (v == parentBiDiMode_) return;
+    // Switched off, the control keeps what it showed.
+    if (!v) biDiMode_ = BiDiMode();
+    parentBiDiMode_ = v;
+    InvalidateTree(this);
+}
+
+TAlignment TControl::DisplayAlignment(TAlignment a) const {
+    if (!UseRightToLeftAlignment()) return a;
+    return a == TAlignment::taLeftJustify    ? TAlignment::taRightJustify
+           : a == TAlignment::taRightJustify ? TAlignment::taLeftJustify
+                                             : a;
+}
+
+std::string TControl::DisplayText(std::string text) const {
+    // A right-to-left mark first makes the text's own direction right to left.
+    if (UseRightToLeftReading() && !text.empty()) text.insert(0, "\u200F");
+    return text;
+}
+
+bool TWinControl::Ctl3D() const {
+    return parentCtl3D_ && parent_ ? parent_->Ctl3D() : ctl3D_;
+}
+
+void TWinControl::SetCtl3D(bool v) {
+    if (!parentCtl3D_ && v == ctl3D_) return;
+    ctl3D_ = v;
+    parentCtl3D_ = false;
+    InvalidateTree(this);
+}
+
+void TWinControl::SetParentCtl3D(bool v) {
+    if (v == parentCtl3D_) return;
+    if (!v) ctl3D_ = Ctl3D();
+    parentCtl3D_ = v;
+    InvalidateTree(this);
+}
+
+void TControl::Notification(TComponent* component, bool removing) {
+    TComponent::Notification(component, removing);
+    if (removing && component == popupMenu_) popupMenu_ = nullptr;
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+    if (menu == popupMenu_) return;
+    if (popupMenu_) RemoveFreeNotification(popupMenu_);
+    popupMenu_ = menu;
+    if (menu) FreeNotification(menu);
 }
 
 void TControl::Invalidate() {
@@ -318,6 +471,10 @@ void TControl::ChangeScale(int m, int d) {
     if (m == d || d == 0) return;
     const bool ownFont = !parentFont_ || !parent_;
     if (ownFont) font_.Height = MulDiv(font_.Height, m, d);
+    // The limits first, so that they do not hold the scaled size to the old ones.
+    auto scale = [m, d](int v) { return MulDiv(v, m, d); };
+    Constraints = {scale(Constraints.MinWidth), scale(Constraints.MinHeight),
+                   scale(Constraints.MaxWidth), scale(Constraints.MaxHeight)};
     ScaleBounds(m, d);
     // After the bounds: an auto-sized control measures itself in the new font.
     if (ownFont) FontChanged();
@@ -443,7 +600,7 @@ void TWinControl::Realign() {
     }
     alignPending_ = false;
     aligning_ = true;
-    TRect r = ClientRect();
+    TRect r = AlignRect();
     auto place = [&](TAlign kind) {
         std::vector<TControl*> list;
         for (TControl* c : controls_)
@@ -690,7 +847,7 @@ void TWinControl::PaintWindow(TCanvas& canvas, const TRect& dirty) {
     }
 }
 
-void TWinControl::PeerMouse(unsigned msg, TPoint p) {
+void TWinControl::PeerMouse(unsigned msg, TPoint p, WPARAM keys) {
     TControl* target = detail::MouseCapture();
     if (!target || (msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP)) {
         TControl* hit = ControlAtPos(p, false, false);
@@ -707,7 +864,17 @@ void TWinControl::PeerMouse(unsigned msg, TPoint p) {
         local.Y -= c->Top();
     }
     if (msg == WM_LBUTTONUP) detail::SetMouseCapture(nullptr);
-    target->Perform(msg, 0, MakeMousePos(local.X, local.Y));
+    target->Perform(msg, keys, MakeMousePos(local.X, local.Y));
+}
+
+bool TWinControl::PeerContextMenu(TPoint clientPos, bool fromKeyboard) {
+    // From the mouse, the control under the pointer asks first; from the keyboard, the focused
+    // control.
+    TControl* target = fromKeyboard ? nullptr : ControlAtPos(clientPos, false, false);
+    if (!target) target = this;
+    TPoint screen = ClientToScreen(clientPos);
+    return target->Perform(WM_CONTEXTMENU, 0,
+                           fromKeyboard ? -1 : MakeMousePos(screen.X, screen.Y)) != 0;
 }
 
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
@@ -786,7 +953,8 @@ void TLabel::Paint(TCanvas& canvas) {
     }
     canvas.Font = Font();
     if (!Enabled()) canvas.Font.Color = clGray;
-    canvas.TextRect(r, StripAccel(caption_), alignment_, layout_, wordWrap_);
+    canvas.TextRect(r, DisplayText(StripAccel(caption_)), DisplayAlignment(alignment_), layout_,
+                    wordWrap_);
 }
 
 } // namespace ui

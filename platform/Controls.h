@@ -10,6 +10,10 @@ namespace ui {
 
 class TWinControl;
 class TForm;
+class TPopupMenu;
+
+// The shift state of a mouse message's key flags.
+TShiftState ShiftOf(WPARAM keys);
 
 enum TControlStyleFlag : uint16_t {
     csCaptureMouse = 1,
@@ -108,6 +112,22 @@ public:
     virtual bool AutoSize() const { return autoSize_; }
     virtual void SetAutoSize(bool v);
 
+    // Reading order and alignment, inherited from the parent while ParentBiDiMode holds.
+    TBiDiMode BiDiMode() const;
+    void SetBiDiMode(TBiDiMode m); // switches ParentBiDiMode off
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool v);
+    // Right-to-left: text alignment mirrored (left and right swap), and reading order.
+    bool UseRightToLeftAlignment() const { return BiDiMode() == TBiDiMode::bdRightToLeft; }
+    bool UseRightToLeftReading() const { return BiDiMode() != TBiDiMode::bdLeftToRight; }
+    TAlignment DisplayAlignment(TAlignment a) const;
+    std::string DisplayText(std::string text) const;
+
+    // Every change of the size keeps to these (after OnCanResize, with the limits that
+    // OnConstrainedResize may adjust); setting them applies them to the current size.
+    TSizeConstraints Constraints;
+    virtual void SetConstraints(const TSizeConstraints& c);
+
     uint16_t ControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
 
     // Messages: numbered, sent synchronously.
@@ -142,6 +162,13 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    // Opened by the context-menu gesture over the control; without one, the parent's opens.
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* menu);
+    TCanResizeEvent OnCanResize;
+    TConstrainedResizeEvent OnConstrainedResize;
+    // After a change of the size (not while the page is loading).
+    TNotifyEvent OnResize;
 
     // Distances kept to the parent's edges by the anchors; updated whenever the bounds or
     // anchors change other than by anchoring itself.
@@ -153,6 +180,7 @@ public:
     virtual void ChangeScale(int m, int d);
 
 protected:
+    void Notification(TComponent* component, bool removing) override;
     virtual void ParentChanged() {}
     virtual void FontChanged();
     virtual void ColorChanged() { Invalidate(); }
@@ -165,6 +193,13 @@ protected:
     virtual void ScaleBounds(int m, int d);
     // Sets bounds without touching the anchor rules (alignment and anchoring).
     void SetBoundsInternal(int left, int top, int width, int height);
+    // False: a change of size leaves the repaint to what the change uncovers.
+    virtual bool FullRepaintOnResize() const { return true; }
+    // A new size as OnCanResize and the constraints let it be; false when it is refused.
+    bool CheckNewSize(int& width, int& height);
+    // The mouse events with what the message says of buttons and keys.
+    void MouseDown(TMouseButton button, const TMessage& m, TShiftState extra = 0);
+    void MouseUp(TMouseButton button, const TMessage& m);
     void RequestAlign();
 
     TWinControl* parent_ = nullptr;
@@ -182,6 +217,9 @@ protected:
     bool parentColor_ = false;
     bool autoSize_ = false;
     bool anchoring_ = false;
+    TPopupMenu* popupMenu_ = nullptr;
+    TBiDiMode biDiMode_ = TBiDiMode::bdLeftToRight;
+    bool parentBiDiMode_ = true;
     // Anchor rules: for each axis the remembered offset (left edge, right distance, or centre)
     // and the parent's client size at that time.
     int anchorRuleX_ = 0, anchorRuleY_ = 0, origParentW_ = 0, origParentH_ = 0;
@@ -210,9 +248,19 @@ public:
     TControl* ControlAtPos(TPoint p, bool allowDisabled = false, bool allowWindowed = true) const;
 
     bool IsWindowed() const override { return true; }
+    // The keyboard focus came into the control or one of its children, or left them.
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int v);
     bool TabStop = false;
+    // The sunken three-dimensional look of frames, inherited while ParentCtl3D holds.
+    bool Ctl3D() const;
+    void SetCtl3D(bool v); // switches ParentCtl3D off
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool v);
+    // The part of the client area that aligned children fill.
+    virtual TRect AlignRect() const { return ClientRect(); }
     // Windowed children by tab order.
     const std::vector<TWinControl*>& TabList() const { return tabList_; }
     // Enter does not reach the default button while such a control has the focus.
@@ -245,7 +293,10 @@ public:
     // Called by the peer when the native side resized the client area.
     void PeerResized(int clientWidth, int clientHeight);
     // Mouse input from the peer, at a client point, routed to the graphic child under it.
-    void PeerMouse(unsigned msg, TPoint clientPos);
+    // `keys` are the MK_ flags of the buttons and keys held.
+    void PeerMouse(unsigned msg, TPoint clientPos, WPARAM keys = 0);
+    // The context-menu gesture (right button, menu key, Shift+F10); true when a menu opened.
+    bool PeerContextMenu(TPoint clientPos, bool fromKeyboard);
 
 protected:
     virtual std::unique_ptr<IControlPeer> CreatePeer(IControlPeer* parentContainer);
@@ -271,6 +322,8 @@ protected:
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
     int tabOrder_ = -1;
+    bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
     int lastClientW_ = 0, lastClientH_ = 0;
     int alignDisabled_ = 0;
     bool aligning_ = false;

@@ -2,6 +2,8 @@
 // declared default. TControl and TWinControl only offer theirs; a class exposes what it shows.
 #include "platform/Streaming.h"
 
+#include "platform/StdCtrls.h"
+
 namespace ui {
 
 void RegisterControlsClasses() {
@@ -14,6 +16,16 @@ void RegisterControlsClasses() {
         .Field("Tag", &TComponent::Tag, Int<intptr_t>(), 0);
 
     using C = TControl;
+    auto constraint = [](int TSizeConstraints::*part) {
+        return [part](const C& c) { return c.Constraints.*part; };
+    };
+    auto setConstraint = [](int TSizeConstraints::*part) {
+        return [part](C& c, int v) {
+            TSizeConstraints k = c.Constraints;
+            k.*part = v;
+            c.SetConstraints(k);
+        };
+    };
     auto fontProp = [](auto member) {
         return [member](C& c, auto v) { c.FontForChange().*member = std::move(v); };
     };
@@ -68,12 +80,40 @@ void RegisterControlsClasses() {
                                      {"crHandPoint", -21}}),
                0)
         .Event("OnClick", &C::OnClick)
-        .Event("OnDblClick", &C::OnDblClick);
+        .Event("OnDblClick", &C::OnDblClick)
+        .Prop("Constraints.MinWidth", constraint(&TSizeConstraints::MinWidth),
+              setConstraint(&TSizeConstraints::MinWidth), Int<int>(0), 0)
+        .Prop("Constraints.MinHeight", constraint(&TSizeConstraints::MinHeight),
+              setConstraint(&TSizeConstraints::MinHeight), Int<int>(0), 0)
+        .Prop("Constraints.MaxWidth", constraint(&TSizeConstraints::MaxWidth),
+              setConstraint(&TSizeConstraints::MaxWidth), Int<int>(0), 0)
+        .Prop("Constraints.MaxHeight", constraint(&TSizeConstraints::MaxHeight),
+              setConstraint(&TSizeConstraints::MaxHeight), Int<int>(0), 0)
+        .Ref<TPopupMenu>("PopupMenu", &C::SetPopupMenu)
+        // Without a declared default: whatever a page says, it is written.
+        .Prop("BiDiMode", &C::BiDiMode, &C::SetBiDiMode,
+              prop::Enum<TBiDiMode>(
+                  {{"bdLeftToRight", TBiDiMode::bdLeftToRight},
+                   {"bdRightToLeft", TBiDiMode::bdRightToLeft},
+                   {"bdRightToLeftNoAlign", TBiDiMode::bdRightToLeftNoAlign},
+                   {"bdRightToLeftReadingOnly", TBiDiMode::bdRightToLeftReadingOnly}}))
+        .Prop("ParentBiDiMode", &C::ParentBiDiMode, &C::SetParentBiDiMode, Bool(), true)
+        .Event<TMouseEvent>("OnMouseDown", &C::OnMouseDown, "TMouseEvent")
+        .Event<TMouseMoveEvent>("OnMouseMove", &C::OnMouseMove, "TMouseMoveEvent")
+        .Event<TMouseEvent>("OnMouseUp", &C::OnMouseUp, "TMouseEvent")
+        .Event<TCanResizeEvent>("OnCanResize", &C::OnCanResize, "TCanResizeEvent")
+        .Event<TConstrainedResizeEvent>("OnConstrainedResize", &C::OnConstrainedResize,
+                                        "TConstrainedResizeEvent")
+        .Event("OnResize", &C::OnResize);
 
     using W = TWinControl;
     RegisterBase<W>("TWinControl", "TControl")
         .Prop("TabOrder", &W::TabOrder, &W::SetTabOrder, Int<int>(-1, 32767), -1)
-        .Field("TabStop", &W::TabStop, Bool(), false);
+        .Field("TabStop", &W::TabStop, Bool(), false)
+        .Prop("Ctl3D", &W::Ctl3D, &W::SetCtl3D, Bool())
+        .Prop("ParentCtl3D", &W::ParentCtl3D, &W::SetParentCtl3D, Bool(), true)
+        .Event("OnEnter", &W::OnEnter)
+        .Event("OnExit", &W::OnExit);
 
     using L = TLabel;
     RegisterClass<L>("TLabel", "TControl")

@@ -37,6 +37,8 @@ void detail::ControlGone(TControl* c) {
         if (Application->activeForm_ == c) Application->activeForm_ = nullptr;
         if (Application->awaitedActivation_ == c) Application->awaitedActivation_ = nullptr;
         if (Application->mainForm_ == c) Application->mainForm_ = nullptr;
+        for (TForm* f : allForms)
+            if (f->LastFocused == c) f->LastFocused = nullptr;
         std::erase_if(Application->zorder_,
                       [c](TForm* f) { return static_cast<TControl*>(f) == c; });
     }
@@ -120,10 +122,7 @@ void TForm::ScaleToScreen() {
 
 void TForm::ChangeScale(int m, int d) {
     if (m == d || d == 0) return;
-    auto scale = [m, d](int v) { return MulDiv(v, m, d); };
-    Constraints = {scale(Constraints.MinWidth), scale(Constraints.MinHeight),
-                   scale(Constraints.MaxWidth), scale(Constraints.MaxHeight)};
-    TextHeight = scale(TextHeight);
+    TextHeight = MulDiv(TextHeight, m, d);
     TWinControl::ChangeScale(m, d);
     ApplySizeLimits();
 }
@@ -187,7 +186,7 @@ void TForm::SetWindowState(TWindowState s) {
 }
 
 void TForm::SetConstraints(const TSizeConstraints& c) {
-    Constraints = c;
+    TControl::SetConstraints(c);
     ApplySizeLimits();
 }
 
@@ -303,14 +302,6 @@ void TForm::PeerCloseRequested() {
 
 void TForm::PeerActivated(bool active) {
     if (Application) Application->NativeActivation(this, active);
-}
-
-void TForm::SetBounds(int left, int top, int width, int height) {
-    if (Constraints.MinWidth > 0) width = std::max(width, Constraints.MinWidth);
-    if (Constraints.MinHeight > 0) height = std::max(height, Constraints.MinHeight);
-    if (Constraints.MaxWidth > 0) width = std::min(width, Constraints.MaxWidth);
-    if (Constraints.MaxHeight > 0) height = std::min(height, Constraints.MaxHeight);
-    TWinControl::SetBounds(left, top, width, height);
 }
 
 void TForm::SetFocus() {
@@ -703,6 +694,41 @@ void TApplication::NativeActivation(TForm* f, bool active) {
         // Activation went to a window that is not one of our forms.
         ActivateForm(nullptr);
     }
+}
+
+namespace {
+// Whether `c` is `root` or lies in its tree; `c` itself is never read, so it may be gone.
+bool InTree(const TWinControl* root, const TControl* c) {
+    if (root == c) return true;
+    for (int i = 0; i < root->ControlCount(); ++i) {
+        TControl* child = root->Controls(i);
+        if (child == c) return true;
+        if (auto* w = dynamic_cast<TWinControl*>(child); w && InTree(w, c)) return true;
+    }
+    return false;
+}
+} // namespace
+
+void TApplication::FocusMoved(TWinControl* to) {
+    TForm* form = to ? to->ParentForm() : nullptr;
+    if (!form || form->LastFocused == to) return;
+    TWinControl* from = form->LastFocused;
+    form->LastFocused = to;
+    auto chain = [form](TWinControl* c) {
+        std::vector<TWinControl*> v;
+        for (; c && c != form; c = c->Parent())
+            v.push_back(c);
+        return v;
+    };
+    const std::vector<TWinControl*> left = chain(from), entered = chain(to);
+    auto in = [](const std::vector<TWinControl*>& v, TWinControl* c) {
+        return std::find(v.begin(), v.end(), c) != v.end();
+    };
+    // A handler may destroy controls: each is looked for in the form before it is told.
+    for (TWinControl* c : left)
+        if (!in(entered, c) && InTree(form, c) && c->OnExit) c->OnExit(c);
+    for (auto it = entered.rbegin(); it != entered.rend(); ++it)
+        if (!in(left, *it) && InTree(form, *it) && (*it)->OnEnter) (*it)->OnEnter(*it);
 }
 
 TControl* TApplication::FindControlAtScreen(TPoint p) const {

@@ -12,10 +12,6 @@ namespace ui {
 class TMainMenu;
 class TButton;
 
-struct TSizeConstraints {
-    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
-};
-
 class TForm : public TWinControl {
     UI_CLASS(TForm)
 public:
@@ -42,8 +38,8 @@ public:
     void SetPosition(TPosition p) { position_ = p; }
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState s);
-    TSizeConstraints Constraints;
-    void SetConstraints(const TSizeConstraints& c);
+    // Outer sizes; the window system is told the limits of the client area.
+    void SetConstraints(const TSizeConstraints& c) override;
     bool AutoScroll = false;
     // The resolution the form is laid out for. A page made at another resolution than the
     // screen's is scaled to the screen once loaded; windows built in code are laid out at 96
@@ -64,8 +60,6 @@ public:
     void SetAutoSize(bool v) override;
     // A page that switches auto-size on gets it applied once the page is loaded.
     void Loaded() override;
-    // The size constraints hold for every way of setting the bounds.
-    void SetBounds(int left, int top, int width, int height) override;
     // A shown form that takes the focus becomes the active window.
     void SetFocus() override;
 
@@ -82,6 +76,8 @@ public:
     static constexpr int VK_ESCAPE = 0x1B;
 
     TNotifyEvent OnCreate;
+    // The control of this form that had the keyboard focus last (kept by FocusMoved).
+    TWinControl* LastFocused = nullptr;
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
     TCloseEvent OnClose;
@@ -214,6 +210,11 @@ public:
     // A mouse button or key went down: what the window system says about activation from now
     // on comes from the user.
     void UserInput() { awaitedActivation_ = nullptr; }
+    // The keyboard focus went to `to`. Within its form, the windowed controls that the focus
+    // leaves (the one that had it and its parents up to the form) raise OnExit, innermost
+    // first, then those it enters raise OnEnter, outermost first. Focus that goes to another
+    // window and comes back to the same control raises nothing.
+    void FocusMoved(TWinControl* to);
 
     // Mouse tracking: finds the control under the cursor and sends leave / enter on change.
     // Followers hear of the pointer first, so that what they close or open is settled before

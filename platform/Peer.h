@@ -60,6 +60,8 @@ public:
     virtual bool HasFocus() const = 0;
     // Tab moves from this peer to `next`.
     virtual void SetTabNext(IControlPeer* next) = 0;
+    // With static contents, a change of size repaints only what it uncovers.
+    virtual void SetStaticContents(bool) {}
 };
 
 class IButtonPeer : public virtual IControlPeer {

@@ -33,11 +33,69 @@ void TCustomPanel::SetBevelWidth(int w) {
     Invalidate();
 }
 
+void TCustomPanel::SetBorderWidth(int w) {
+    w = std::max(0, w);
+    if (w == borderWidth_) return;
+    borderWidth_ = w;
+    Realign();
+    Invalidate();
+}
+
+void TCustomPanel::SetBorderStyle(TBorderStyle s) {
+    if (s == borderStyle_) return;
+    borderStyle_ = s;
+    Realign();
+    Invalidate();
+}
+
+void TCustomPanel::SetFullRepaint(bool v) {
+    if (v == fullRepaint_) return;
+    fullRepaint_ = v;
+    if (peer_) peer_->SetStaticContents(!v);
+}
+
+void TCustomPanel::InitPeer() {
+    TCustomControl::InitPeer();
+    if (!fullRepaint_) peer_->SetStaticContents(true);
+}
+
+int TCustomPanel::FrameWidth() const {
+    return borderStyle_ == TBorderStyle::bsSingle ? (Ctl3D() ? 2 : 1) : 0;
+}
+
+TRect TCustomPanel::AlignRect() const {
+    TRect r = ClientRect();
+    const int inset = FrameWidth() + borderWidth_;
+    return {r.Left + inset, r.Top + inset, std::max(r.Left + inset, r.Right - inset),
+            std::max(r.Top + inset, r.Bottom - inset)};
+}
+
 void TCustomPanel::Paint(TCanvas& canvas) {
     TRect r = ClientRect();
     // Opaque: nothing erased the background, so a spacing bevel shows the face colour too.
     canvas.Brush.Color = Color();
     canvas.FillRect(r);
+    // The frame: two sunken lines (shadow and dark shadow above and left, highlight and light
+    // below and right), or one line in the window-frame colour.
+    constexpr TColor dkShadow = clSystemColor | 21, light = clSystemColor | 22,
+                     windowFrame = clSystemColor | 6;
+    auto edge = [&](TColor topLeft, TColor bottomRight) {
+        canvas.Brush.Color = topLeft;
+        canvas.FillRect({r.Left, r.Top, r.Right, r.Top + 1});
+        canvas.FillRect({r.Left, r.Top, r.Left + 1, r.Bottom});
+        canvas.Brush.Color = bottomRight;
+        canvas.FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
+        canvas.FillRect({r.Right - 1, r.Top, r.Right, r.Bottom});
+        r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    };
+    if (FrameWidth() == 2) {
+        edge(clBtnShadow, clBtnHighlight);
+        edge(dkShadow, light);
+    } else if (FrameWidth() == 1) {
+        edge(windowFrame, windowFrame);
+    }
+    r = {r.Left + borderWidth_, r.Top + borderWidth_, r.Right - borderWidth_,
+         r.Bottom - borderWidth_};
     auto bevel = [&](TBevelCut cut) {
         if (cut == TBevelCut::bvNone) return;
         if (cut != TBevelCut::bvSpace) {
@@ -62,7 +120,8 @@ void TCustomPanel::Paint(TCanvas& canvas) {
     canvas.Brush.Color = Color();
     canvas.FillRect(r);
     if (ShowCaption && !caption_.empty())
-        canvas.TextRect(r, caption_, TAlignment::taCenter, TTextLayout::tlCenter, false);
+        canvas.TextRect(r, DisplayText(caption_), TAlignment::taCenter, TTextLayout::tlCenter,
+                        false);
 }
 
 // ---------------------------------------------------------------- button
@@ -367,7 +426,7 @@ TMainMenu* TMenuItem::Menu() const {
     const TMenuItem* i = this;
     while (i->parent_)
         i = i->parent_;
-    return i->menu_;
+    return dynamic_cast<TMainMenu*>(i->menu_);
 }
 
 void TMenuItem::Changed() {
@@ -428,14 +487,19 @@ void TMenuItem::Remove(TMenuItem* item) {
     if (!IsDestroying()) Changed();
 }
 
-TMainMenu::TMainMenu(TComponent* owner)
-    : TComponent(owner), items_(std::make_unique<TMenuItem>(nullptr)) {
+TMenu::TMenu(TComponent* owner) : TComponent(owner), items_(std::make_unique<TMenuItem>(nullptr)) {
     items_->menu_ = this;
 }
 
-TMainMenu::~TMainMenu() {
+TMenu::~TMenu() {
     BeginDestroy();
     items_.reset();
+}
+
+void TPopupMenu::Popup(int x, int y) {
+    if (OnPopup) OnPopup(this);
+    // The system names the chosen entry once the menu has closed, if it still exists.
+    if (TMenuItem* chosen = Hooks().PopupMenu(Items(), {x, y})) chosen->Click();
 }
 
 void TMainMenu::Changed() {

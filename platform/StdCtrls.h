@@ -19,13 +19,30 @@ public:
     void SetBevelInner(TBevelCut b);
     int BevelWidth() const { return bevelWidth_; }
     void SetBevelWidth(int w);
+    // A band of the panel's colour inside the frame, kept free of aligned children.
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int w);
+    // bsSingle draws a frame round the panel: sunken with Ctl3D, a plain line without.
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle s);
+    // Whether a change of size repaints the whole panel or only what the change uncovers.
+    bool FullRepaint() const { return fullRepaint_; }
+    void SetFullRepaint(bool v);
     bool ShowCaption = true;
     void Paint(TCanvas& canvas) override;
+    TRect AlignRect() const override;
 
 protected:
+    void InitPeer() override;
+    bool FullRepaintOnResize() const override { return fullRepaint_; }
+    // The frame's width: 2 sunken, 1 plain, 0 without one.
+    int FrameWidth() const;
     TBevelCut bevelOuter_ = TBevelCut::bvRaised;
     TBevelCut bevelInner_ = TBevelCut::bvNone;
     int bevelWidth_ = 1;
+    int borderWidth_ = 0;
+    TBorderStyle borderStyle_ = TBorderStyle::bsNone;
+    bool fullRepaint_ = true;
 };
 
 class TPanel : public TCustomPanel {
@@ -217,23 +234,44 @@ private:
     bool checked_ = false, enabled_ = true, visible_ = true;
     std::vector<TMenuItem*> items_;
     TMenuItem* parent_ = nullptr;
-    class TMainMenu* menu_ = nullptr;
-    friend class TMainMenu;
+    class TMenu* menu_ = nullptr;
+    friend class TMenu;
 };
 
-class TMainMenu : public TComponent {
-    UI_CLASS(TMainMenu)
+// A menu: an invisible root item whose sub-items are its entries.
+class TMenu : public TComponent {
+    UI_CLASS(TMenu)
 public:
-    explicit TMainMenu(TComponent* owner);
-    ~TMainMenu() override;
-    // The invisible root whose sub-items are the menu bar's entries.
+    explicit TMenu(TComponent* owner);
+    ~TMenu() override;
     TMenuItem* Items() const { return items_.get(); }
-    // The forms that show this menu rebuild their menu bars, or update one entry in place.
-    void Changed();
-    void ItemChanged(TMenuItem* item);
+    // Whoever shows the menu rebuilds it, or updates one entry in place.
+    virtual void Changed() {}
+    virtual void ItemChanged(TMenuItem*) {}
 
 private:
     std::unique_ptr<TMenuItem> items_;
+};
+
+class TMainMenu : public TMenu {
+    UI_CLASS(TMainMenu)
+public:
+    using TMenu::TMenu;
+    // The forms that show this menu rebuild their menu bars, or update one entry in place.
+    void Changed() override;
+    void ItemChanged(TMenuItem* item) override;
+};
+
+// A menu shown at the pointer by the context-menu gesture over a control that names it.
+class TPopupMenu : public TMenu {
+    UI_CLASS(TPopupMenu)
+public:
+    using TMenu::TMenu;
+    // Shows the menu at a screen point and waits; the chosen entry's OnClick is raised.
+    void Popup(int x, int y);
+    // The control whose gesture opened the menu last.
+    TComponent* PopupComponent = nullptr;
+    TNotifyEvent OnPopup;
 };
 
 } // namespace ui

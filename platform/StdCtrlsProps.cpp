@@ -19,7 +19,13 @@ void RegisterStdCtrlsClasses() {
     RegisterBase<P>("TCustomPanel", "TWinControl")
         .Prop("BevelInner", &P::BevelInner, &P::SetBevelInner, bevel, TBevelCut::bvNone)
         .Prop("BevelOuter", &P::BevelOuter, &P::SetBevelOuter, bevel, TBevelCut::bvRaised)
-        .Prop("BevelWidth", &P::BevelWidth, &P::SetBevelWidth, Int<int>(1, 32767), 1);
+        .Prop("BevelWidth", &P::BevelWidth, &P::SetBevelWidth, Int<int>(1, 32767), 1)
+        .Prop("BorderWidth", &P::BorderWidth, &P::SetBorderWidth, Int<int>(0, 32767), 0)
+        .Prop("BorderStyle", &P::BorderStyle, &P::SetBorderStyle,
+              prop::Enum<TBorderStyle>(
+                  {{"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle}}),
+              TBorderStyle::bsNone)
+        .Prop("FullRepaint", &P::FullRepaint, &P::SetFullRepaint, Bool(), true);
     RegisterClass<TPanel>("TPanel", "TCustomPanel").ExposeAll();
 
     using B = TButton;
@@ -61,6 +67,7 @@ void RegisterStdCtrlsClasses() {
         .Prop("ReadOnly", &M::ReadOnly, &M::SetReadOnly, Bool(), false);
 
     RegisterClass<TMainMenu>("TMainMenu", "TComponent");
+    RegisterClass<TPopupMenu>("TPopupMenu", "TComponent").Event("OnPopup", &TPopupMenu::OnPopup);
     using I = TMenuItem;
     RegisterClass<I>("TMenuItem", "TComponent")
         .Prop("Caption", &I::Caption, &I::SetCaption, prop::String())

@@ -249,7 +249,7 @@ void LoadChildren(TComponent& parent, const page::ObjectNode& node, LoadContext&
                                  parent.Name());
             ctl->SetParent(wp);
         } else if (auto* item = dynamic_cast<TMenuItem*>(c)) {
-            if (auto* pm = dynamic_cast<TMainMenu*>(&parent))
+            if (auto* pm = dynamic_cast<TMenu*>(&parent))
                 pm->Items()->Add(item);
             else if (auto* pi = dynamic_cast<TMenuItem*>(&parent))
                 pi->Add(item);

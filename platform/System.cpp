@@ -38,6 +38,7 @@ void ResetHooks() {
         return System().MessageBox(text, caption, flags);
     };
     h.StartTimer = [](ITimerHost& host, unsigned id, unsigned ms) { return host.Start(id, ms); };
+    h.PopupMenu = [](TMenuItem* root, TPoint p) { return System().PopupMenu(root, p); };
 }
 
 } // namespace ui

@@ -14,6 +14,7 @@
 namespace ui {
 
 class TControl;
+class TMenuItem;
 
 // Runs `fn` for timer ids as they fall due.
 class ITimerHost {
@@ -75,6 +76,9 @@ public:
     // without the toolkit scaling the pixels itself.
     virtual int PixelsPerInch() const = 0;
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    // Shows the entries under `root` as a menu at a screen point until the user chooses one or
+    // dismisses it; returns the chosen entry, if it still exists then.
+    virtual TMenuItem* PopupMenu(TMenuItem* root, TPoint screenPoint) = 0;
     virtual TPopupState OpenPopup(TPoint screenPoint) const = 0;
 
     virtual std::unique_ptr<ITimerHost> CreateTimerHost(std::function<void(unsigned id)> tick) = 0;
@@ -109,6 +113,7 @@ struct THooks {
     std::function<int(const std::string& text, const std::string& caption, unsigned flags)>
         MessageBox;
     std::function<bool(ITimerHost& host, unsigned id, unsigned milliseconds)> StartTimer;
+    std::function<TMenuItem*(TMenuItem* root, TPoint screenPoint)> PopupMenu;
 };
 THooks& Hooks();
 // Sets every hook back to the installed system's service.

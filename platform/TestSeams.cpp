@@ -1,6 +1,7 @@
 #include "platform/TestSeams.h"
 
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 #include "platform/System.h"
 #include "platform/Timers.h"
 #include "platform/qt/QtSystem.h"
@@ -11,6 +12,10 @@ namespace {
 std::vector<MessageBoxRecord>& Boxes() {
     static std::vector<MessageBoxRecord> boxes;
     return boxes;
+}
+std::vector<PopupMenuRecord>& Menus() {
+    static std::vector<PopupMenuRecord> menus;
+    return menus;
 }
 
 // The answer a person would most likely give: the first button of the box.
@@ -30,6 +35,7 @@ void StartTestProcess(int& argc, char** argv) {
 void InitTestApplication() {
     if (!Application) new TApplication();
     AnswerMessageBoxes();
+    AnswerPopupMenus();
     RefuseTimers(false);
 }
 
@@ -37,6 +43,7 @@ void DoneTestApplication() {
     delete Application;
     ResetHooks();
     Boxes().clear();
+    Menus().clear();
 }
 
 void SetCursorPos(int x, int y) {
@@ -75,6 +82,19 @@ void AnswerMessageBoxes(MessageBoxResponder responder) {
         Boxes().push_back(rec);
         return responder ? responder(rec) : FirstButton(flags);
     };
+}
+
+void AnswerPopupMenus(PopupMenuChooser chooser) {
+    Hooks().PopupMenu = [chooser = std::move(chooser)](TMenuItem* root, TPoint at) {
+        PopupMenuRecord rec{at, {}};
+        for (int i = 0; i < root->Count(); ++i)
+            rec.captions.push_back(root->Items(i)->Caption());
+        Menus().push_back(rec);
+        return chooser ? chooser(root) : nullptr;
+    };
+}
+const std::vector<PopupMenuRecord>& PopupMenus() {
+    return Menus();
 }
 
 const std::vector<MessageBoxRecord>& MessageBoxes() {

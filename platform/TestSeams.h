@@ -10,7 +10,8 @@
 
 namespace ui {
 class TForm;
-}
+class TMenuItem;
+} // namespace ui
 
 namespace ui::testing {
 
@@ -43,6 +44,16 @@ void ClearPixelsPerInch();
 void AnswerMessageBoxes(MessageBoxResponder responder = nullptr);
 const std::vector<MessageBoxRecord>& MessageBoxes();
 void ClearMessageBoxes();
+
+// Answers every popup menu with the entry `chooser` picks (none without one) and records where
+// each opened and the captions of its entries.
+struct PopupMenuRecord {
+    TPoint at;
+    std::vector<std::string> captions;
+};
+using PopupMenuChooser = std::function<TMenuItem*(TMenuItem* root)>;
+void AnswerPopupMenus(PopupMenuChooser chooser = nullptr);
+const std::vector<PopupMenuRecord>& PopupMenus();
 
 // In a test application timers are granted but tick only through DeliverTimerTicks; while
 // refusing, every request for a timer is refused.

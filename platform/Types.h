@@ -93,6 +93,12 @@ using TFontStyles = uint8_t;
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TBorderStyle { bsNone, bsSingle };
+enum class TBiDiMode {
+    bdLeftToRight,
+    bdRightToLeft,
+    bdRightToLeftNoAlign,
+    bdRightToLeftReadingOnly
+};
 enum class TPosition {
     poDesigned,
     poDefault,
@@ -124,6 +130,18 @@ constexpr unsigned WM_MOUSEMOVE = 0x0200;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr unsigned WM_LBUTTONUP = 0x0202;
 constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
+constexpr unsigned WM_RBUTTONDOWN = 0x0204;
+constexpr unsigned WM_RBUTTONUP = 0x0205;
+constexpr unsigned WM_MBUTTONDOWN = 0x0207;
+constexpr unsigned WM_MBUTTONUP = 0x0208;
+constexpr unsigned WM_CONTEXTMENU = 0x007B;
+// Keys and buttons held, in a mouse message's WParam.
+constexpr WPARAM MK_LBUTTON = 0x01;
+constexpr WPARAM MK_RBUTTON = 0x02;
+constexpr WPARAM MK_SHIFT = 0x04;
+constexpr WPARAM MK_CONTROL = 0x08;
+constexpr WPARAM MK_MBUTTON = 0x10;
+constexpr WPARAM MK_ALT = 0x20;
 constexpr unsigned WM_QUERYNEWPALETTE = 0x030F;
 constexpr unsigned WM_USER = 0x0400;
 constexpr unsigned CM_BASE = 0xB000;
@@ -162,8 +180,32 @@ constexpr int IDNO = 7;
 using TNotifyEvent = std::function<void(TObject* sender)>;
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
-using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, int x, int y)>;
-using TMouseMoveEvent = std::function<void(TObject* sender, int x, int y)>;
+// Size limits of a control; 0 means none.
+struct TSizeConstraints {
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+    friend bool operator==(const TSizeConstraints&, const TSizeConstraints&) = default;
+};
+
+// Keys and mouse buttons held while a mouse event happens.
+enum TShiftFlag : uint16_t {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64,
+};
+using TShiftState = uint16_t;
+using TMouseEvent =
+    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+// A new size on its way: the handler may change it, or refuse it with `resize` false.
+using TCanResizeEvent =
+    std::function<void(TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
+// The size limits about to be applied; the handler may change them for this one change.
+using TConstrainedResizeEvent = std::function<void(TObject* sender, int& minWidth, int& minHeight,
+                                                   int& maxWidth, int& maxHeight)>;
 
 class Exception : public std::runtime_error {
 public:

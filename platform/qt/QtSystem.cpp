@@ -3,6 +3,7 @@
 // embedded resources.
 #include "platform/qt/QtSystem.h"
 
+#include "platform/StdCtrls.h"
 #include "platform/System.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/AppIcon.h"
@@ -11,9 +12,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QResource>
@@ -162,6 +165,21 @@ protected:
         case QEvent::Leave:
             if (Application) Guarded(Application, [] { Application->TrackMouse(); });
             break;
+        case QEvent::ContextMenu: {
+            // The right button, the menu key or Shift+F10: a control with a menu of its own (or
+            // a parent's) shows it; otherwise the widget's own menu, if it has one, opens.
+            if (!obj->isWidgetType()) break;
+            auto* w = static_cast<QWidget*>(obj);
+            TWinControl* c = ControlOfWidget(w);
+            if (!c) break;
+            auto* ce = static_cast<QContextMenuEvent*>(e);
+            QPoint p = WidgetOf(c->Handle())->mapFromGlobal(ce->globalPos());
+            bool shown = false;
+            const bool keyboard = ce->reason() == QContextMenuEvent::Keyboard;
+            Guarded(c, [&] { shown = c->PeerContextMenu({p.x(), p.y()}, keyboard); });
+            if (shown) return true;
+            break;
+        }
         case QEvent::KeyPress: {
             if (Application) Application->UserInput();
             auto* ke = static_cast<QKeyEvent*>(e);
@@ -191,6 +209,11 @@ class QtSystem : public ISystem {
 public:
     QtSystem() {
         qApp->installEventFilter(&filter_);
+        QObject::connect(qApp, &QApplication::focusChanged, &context_, [](QWidget*, QWidget* now) {
+            if (!Application || !now) return;
+            TWinControl* to = ControlOfWidget(now);
+            if (to) Guarded(to, [to] { Application->FocusMoved(to); });
+        });
         if (auto* d = QAbstractEventDispatcher::instance(qApp->thread()))
             idle_ = QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, &context_, [] {
                 if (Application) Guarded(Application, [] { Application->DoIdle(); });
@@ -265,6 +288,16 @@ public:
     }
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
         return ShowMessageBox(text, caption, flags);
+    }
+    TMenuItem* PopupMenu(TMenuItem* root, TPoint p) override {
+        QMenu menu;
+        std::unordered_map<uint64_t, QPointer<QAction>> actions;
+        AddMenuItems(&menu, root, false, actions, false);
+        QAction* chosen = menu.exec(QPoint(p.X, p.Y));
+        if (!chosen) return nullptr;
+        for (const auto& [serial, act] : actions)
+            if (act == chosen) return TMenuItem::FindBySerial(serial);
+        return nullptr;
     }
     TPopupState OpenPopup(TPoint p) const override {
         TPopupState state;

@@ -166,15 +166,34 @@ void PaintedWidget::SendMouse(unsigned msg, QMouseEvent* e) {
     TWinControl* c = control_;
     if (!c) return;
     QPoint p = e->position().toPoint();
-    Guarded(c, [&] { c->PeerMouse(msg, {p.x(), p.y()}); });
+    const WPARAM keys = MouseKeys(e->buttons(), e->modifiers());
+    Guarded(c, [&] { c->PeerMouse(msg, {p.x(), p.y()}, keys); });
 }
 
 void PaintedWidget::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) SendMouse(WM_LBUTTONDOWN, e);
+    switch (e->button()) {
+    case Qt::LeftButton:
+        return SendMouse(WM_LBUTTONDOWN, e);
+    case Qt::RightButton:
+        return SendMouse(WM_RBUTTONDOWN, e);
+    case Qt::MiddleButton:
+        return SendMouse(WM_MBUTTONDOWN, e);
+    default:
+        return;
+    }
 }
 
 void PaintedWidget::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) SendMouse(WM_LBUTTONUP, e);
+    switch (e->button()) {
+    case Qt::LeftButton:
+        return SendMouse(WM_LBUTTONUP, e);
+    case Qt::RightButton:
+        return SendMouse(WM_RBUTTONUP, e);
+    case Qt::MiddleButton:
+        return SendMouse(WM_MBUTTONUP, e);
+    default:
+        return;
+    }
 }
 
 void PaintedWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -471,10 +490,8 @@ void FormWindow::MenuItemChanged(TMenuItem* item) {
     act->setEnabled(item->Enabled());
 }
 
-namespace {
-
-void AddItems(QWidget* target, TMenuItem* parent, bool bar,
-              std::unordered_map<uint64_t, QPointer<QAction>>& actions) {
+void AddMenuItems(QWidget* target, TMenuItem* parent, bool bar,
+                  std::unordered_map<uint64_t, QPointer<QAction>>& actions, bool clicks) {
     for (int i = 0; i < parent->Count(); ++i) {
         TMenuItem* item = parent->Items(i);
         if (!item->Visible()) continue;
@@ -485,7 +502,7 @@ void AddItems(QWidget* target, TMenuItem* parent, bool bar,
         if (item->Count() > 0) {
             auto* sub = new QMenu(ToQ(item->Caption()), target);
             sub->setEnabled(item->Enabled());
-            AddItems(sub, item, false, actions);
+            AddMenuItems(sub, item, false, actions, clicks);
             QAction* act = bar ? static_cast<QMenuBar*>(target)->addMenu(sub)
                                : static_cast<QMenu*>(target)->addMenu(sub);
             actions[item->Serial()] = act;
@@ -497,16 +514,26 @@ void AddItems(QWidget* target, TMenuItem* parent, bool bar,
         act->setEnabled(item->Enabled());
         // By serial number, never reused: an action that outlives its entry finds nothing.
         uint64_t serial = item->Serial();
-        QObject::connect(act, &QAction::triggered, act, [serial] {
-            if (TMenuItem* live = TMenuItem::FindBySerial(serial))
-                Guarded(live, [live] { live->Click(); });
-        });
+        if (clicks)
+            QObject::connect(act, &QAction::triggered, act, [serial] {
+                if (TMenuItem* live = TMenuItem::FindBySerial(serial))
+                    Guarded(live, [live] { live->Click(); });
+            });
         target->addAction(act);
         actions[serial] = act;
     }
 }
 
-} // namespace
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    WPARAM k = 0;
+    if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) k |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) k |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) k |= MK_CONTROL;
+    if (modifiers & Qt::AltModifier) k |= MK_ALT;
+    return k;
+}
 
 void FormWindow::RebuildMenu() {
     if (menuBar_) menuBar_->deleteLater();
@@ -515,7 +542,7 @@ void FormWindow::RebuildMenu() {
     if (menu_) {
         auto* bar = new QMenuBar(this);
         bar->setAccessibleName(QStringLiteral("Menu bar"));
-        AddItems(bar, menu_->Items(), true, actions_);
+        AddMenuItems(bar, menu_->Items(), true, actions_, true);
         bar->setFixedHeight(menuHeight_);
         bar->show();
         menuBar_ = bar;

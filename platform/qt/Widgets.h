@@ -4,6 +4,7 @@
 #include "platform/Peer.h"
 #include "platform/qt/QtSupport.h"
 
+#include <QAction>
 #include <QPointer>
 #include <QWidget>
 #include <unordered_map>
@@ -14,6 +15,7 @@ class QAction;
 namespace ui {
 class TWinControl;
 class TForm;
+class TMenuItem;
 } // namespace ui
 
 namespace ui::qt {
@@ -24,6 +26,12 @@ void BindWidget(const QWidget* w, TWinControl* control);
 QWidget* WidgetOf(IControlPeer* peer);
 std::unique_ptr<IControlPeer> CreateControlPeer(TWinControl* control, TPeerKind kind,
                                                 QWidget* parent);
+// The entries under `parent` as actions of a menu bar or menu, each recorded by its entry's
+// serial number; with `clicks`, triggering an action clicks its entry.
+void AddMenuItems(QWidget* target, TMenuItem* parent, bool bar,
+                  std::unordered_map<uint64_t, QPointer<QAction>>& actions, bool clicks);
+// The MK_ flags of a mouse event's buttons and keys.
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
 // The control-independent half of every peer, over any widget class.
 template <class W, class I> class WidgetPeer : public W, public I {
@@ -46,6 +54,7 @@ public:
         this->setParent(container ? WidgetOf(container) : nullptr);
     }
     void Invalidate() override { this->update(); }
+    void SetStaticContents(bool v) override { this->setAttribute(Qt::WA_StaticContents, v); }
     void Repaint() override { this->repaint(); }
     void Raise() override { this->raise(); }
     void Lower() override { this->lower(); }

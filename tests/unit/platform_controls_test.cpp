@@ -181,8 +181,10 @@ struct MouseLog {
     void Hook(TControl* c) {
         c->OnClick = [this](TObject*) { ++clicks; };
         c->OnDblClick = [this](TObject*) { ++dblClicks; };
-        c->OnMouseDown = [this](TObject*, TMouseButton, int x, int y) { downs.push_back({x, y}); };
-        c->OnMouseMove = [this](TObject*, int x, int y) { moves.push_back({x, y}); };
+        c->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
+            downs.push_back({x, y});
+        };
+        c->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { moves.push_back({x, y}); };
     }
 };
 
