@@ -558,6 +558,7 @@ IControlPeer* TWinControl::Handle() {
         peer_ = CreatePeer(container);
         SyncPeerGeometry();
         ApplyPeerFont();
+        ApplyPeerColors();
         if (!enabled_) peer_->SetEnabled(false);
         InitPeer();
         CreateChildPeers();
@@ -604,8 +605,20 @@ void TWinControl::ApplyPeerFont() {
     if (peer_) peer_->SetFont(Font());
 }
 
+void TWinControl::ApplyPeerColors() {
+    if (peer_) peer_->SetColors(Color(), Font().Color);
+}
+
+void TWinControl::SystemColorsChanged() {
+    ApplyPeerColors();
+    Invalidate();
+    for (TControl* c : controls_)
+        if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->SystemColorsChanged();
+}
+
 void TWinControl::FontChanged() {
     ApplyPeerFont();
+    ApplyPeerColors();
     TControl::FontChanged();
     for (TControl* c : controls_)
         if (c->ParentFont()) c->FontChanged();
@@ -613,6 +626,7 @@ void TWinControl::FontChanged() {
 
 void TWinControl::ColorChanged() {
     TControl::ColorChanged();
+    ApplyPeerColors();
     Invalidate();
     for (TControl* c : controls_)
         if (c->ParentColor()) c->ColorChanged();
@@ -785,7 +799,7 @@ void TLabel::Paint(TCanvas& canvas) {
         canvas.FillRect(r);
     }
     canvas.Font = Font();
-    if (!Enabled()) canvas.Font.Color = clGray;
+    if (!Enabled()) canvas.Font.Color = clGrayText;
     canvas.TextRect(r, StripAccel(caption_), alignment_, layout_, wordWrap_);
 }
 

@@ -208,11 +208,6 @@ void TCustomMemo::SetScrollBars(TScrollStyle s) {
     ApplyCommon();
 }
 
-void TCustomMemo::ColorChanged() {
-    TWinControl::ColorChanged();
-    ApplyCommon();
-}
-
 std::string TCustomMemo::AccessibleName() const {
     TForm* f = ParentForm();
     return f ? f->Caption() : std::string();
@@ -225,7 +220,6 @@ TMemoLook TCustomMemo::Look() const {
     look.horizontal =
         scrollBars_ == TScrollStyle::ssHorizontal || scrollBars_ == TScrollStyle::ssBoth;
     look.wordWrap = WordWrapLines;
-    look.color = Color();
     return look;
 }
 

@@ -1,9 +1,12 @@
 #include "platform/TestSeams.h"
 
 #include "platform/Forms.h"
+#include "platform/Graphics.h"
 #include "platform/System.h"
 #include "platform/Timers.h"
 #include "platform/qt/QtSystem.h"
+
+#include <array>
 
 namespace ui::testing {
 
@@ -36,6 +39,7 @@ void InitTestApplication() {
 void DoneTestApplication() {
     delete Application;
     ResetHooks();
+    qt::RestoreDesktopPalette();
     Boxes().clear();
 }
 
@@ -110,6 +114,72 @@ void RunIdle() {
 
 void PressKey(TForm* form, int key) {
     qt::SendKey(form, key);
+}
+
+namespace {
+// 0x00BBGGRR by system colour index, as in ClassicSystemColor.
+using SchemeTable = std::array<uint32_t, SystemColorCount>;
+
+// Dark greys with light text, a muted blue highlight.
+constexpr SchemeTable DarkScheme = {
+    RGB(49, 54, 59),    RGB(20, 22, 24),    RGB(29, 84, 146),   RGB(42, 46, 50),
+    RGB(42, 46, 50),    RGB(27, 30, 32),    RGB(118, 121, 125), RGB(252, 252, 252),
+    RGB(252, 252, 252), RGB(252, 252, 252), RGB(49, 54, 59),    RGB(49, 54, 59),
+    RGB(35, 38, 41),    RGB(29, 84, 146),   RGB(252, 252, 252), RGB(49, 54, 59),
+    RGB(24, 26, 28),    RGB(160, 160, 160), RGB(252, 252, 252), RGB(189, 195, 199),
+    RGB(98, 104, 110),  RGB(10, 10, 10),    RGB(70, 76, 82),    RGB(252, 252, 252),
+    RGB(49, 54, 59),    RGB(49, 54, 59),    RGB(88, 166, 255),  RGB(29, 84, 146),
+    RGB(42, 46, 50),    RGB(29, 84, 146),   RGB(42, 46, 50)};
+
+// White on black, cyan highlight with black text, green gray text, yellow links.
+constexpr SchemeTable HighContrastScheme = {
+    RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(128, 0, 128),   RGB(0, 128, 0),
+    RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255), RGB(255, 255, 255),
+    RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 0),   RGB(0, 128, 0),
+    RGB(0, 0, 0),       RGB(26, 235, 255),  RGB(0, 0, 0),       RGB(0, 0, 0),
+    RGB(128, 128, 128), RGB(63, 242, 63),   RGB(255, 255, 255), RGB(255, 255, 255),
+    RGB(255, 255, 255), RGB(192, 192, 192), RGB(255, 255, 255), RGB(255, 255, 255),
+    RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 0),   RGB(128, 0, 128),
+    RGB(0, 128, 0),     RGB(26, 235, 255),  RGB(0, 0, 0)};
+
+std::function<uint32_t(int)> SchemeOf(ColorScheme scheme) {
+    return [scheme](int index) { return SchemeColor(scheme, index); };
+}
+} // namespace
+
+uint32_t SchemeColor(ColorScheme scheme, int index) {
+    if (index < 0 || index >= SystemColorCount) index = 15; // the button face, as ever
+    switch (scheme) {
+    case ColorScheme::Dark:
+        return DarkScheme[static_cast<size_t>(index)];
+    case ColorScheme::HighContrast:
+        return HighContrastScheme[static_cast<size_t>(index)];
+    case ColorScheme::Light:
+        break;
+    }
+    return ClassicSystemColor(index);
+}
+
+void SetColorScheme(ColorScheme scheme) {
+    Hooks().SystemColor = SchemeOf(scheme);
+    if (Application) Application->SystemColorsChanged();
+}
+
+void ClearColorScheme() {
+    Hooks().SystemColor = [](int index) { return System().SystemColor(index); };
+    if (Application) Application->SystemColorsChanged();
+}
+
+void SetDesktopScheme(ColorScheme scheme) {
+    qt::SetDesktopPalette(SchemeOf(scheme));
+}
+
+void RestoreDesktopScheme() {
+    qt::RestoreDesktopPalette();
+}
+
+void Snapshot(TForm* form, TBitmap& into) {
+    qt::GrabClientArea(form, into);
 }
 
 } // namespace ui::testing
