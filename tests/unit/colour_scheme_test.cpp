@@ -10,6 +10,7 @@
 #include "controls/SetupSupporter.h"
 #include "controls/TechForm.h"
 #include "platform/Graphics.h"
+#include "platform/Streaming.h"
 #include "platform/TestSeams.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 using namespace ui;
@@ -208,7 +210,7 @@ protected:
 // or more, read from the pixels as shown.
 TEST_P(ColourScheme, EveryTextOfEveryWindowIsReadable) {
     ts::SetColorScheme(GetParam());
-    int read = 0;
+    std::set<std::string> read;
     for (TForm* w : OpenWindows()) {
         std::vector<TextControl> texts;
         CollectText(w, texts);
@@ -218,11 +220,14 @@ TEST_P(ColourScheme, EveryTextOfEveryWindowIsReadable) {
             EXPECT_GE(r.pixels, 20) << "no visible text";
             EXPECT_GE(r.contrast, Readable)
                 << "text " << Hex(r.text) << " on " << Hex(r.background);
-            ++read;
+            read.insert(t.control->Name());
         }
     }
-    // The walk found the page's texts: 7 windows' worth of labels, buttons, memos and lists.
-    EXPECT_GE(read, 40);
+    // Every kind of text was among them.
+    for (const char* name : {"HeaderLabel", "Label5", "LevelRadio3", "LevelRadio5", "CTRPullCombo",
+                             "StatusMemo", "PreviousButton", "PopupStatus", "HelpLabel", "HelpRich",
+                             "StartButton", "TechMemo", "PCIMemo", "CloseButton"})
+        EXPECT_TRUE(read.count(name)) << name << " was not read";
 }
 
 // The faces the layer paints are the scheme's, and the native widgets beside them show the same:
@@ -324,5 +329,66 @@ TEST(ColourSchemeChange, WindowsFollowTheDesktopWhileTheyAreOpen) {
     ts::SetDesktopScheme(ts::ColorScheme::Light);
     ts::ProcessPendingMessages();
     check(ts::ColorScheme::Light);
+    ts::DoneTestApplication();
+}
+
+// A page names any system colour; a panel of that colour paints it as the scheme shows it.
+TEST(ColourSchemeNames, EveryNamedSystemColourLoadsAndPaintsInTheScheme) {
+    ts::InitTestApplication();
+    ts::SetColorScheme(ts::ColorScheme::HighContrast);
+    const std::pair<const char*, int> names[] = {{"clScrollBar", 0},
+                                                 {"clBackground", 1},
+                                                 {"clActiveCaption", 2},
+                                                 {"clInactiveCaption", 3},
+                                                 {"clMenu", 4},
+                                                 {"clWindow", 5},
+                                                 {"clWindowFrame", 6},
+                                                 {"clMenuText", 7},
+                                                 {"clWindowText", 8},
+                                                 {"clCaptionText", 9},
+                                                 {"clActiveBorder", 10},
+                                                 {"clInactiveBorder", 11},
+                                                 {"clAppWorkSpace", 12},
+                                                 {"clHighlight", 13},
+                                                 {"clHighlightText", 14},
+                                                 {"clBtnFace", 15},
+                                                 {"clBtnShadow", 16},
+                                                 {"clGrayText", 17},
+                                                 {"clBtnText", 18},
+                                                 {"clInactiveCaptionText", 19},
+                                                 {"clBtnHighlight", 20},
+                                                 {"cl3DDkShadow", 21},
+                                                 {"cl3DLight", 22},
+                                                 {"clInfoText", 23},
+                                                 {"clInfoBk", 24},
+                                                 {"clHotLight", 26},
+                                                 {"clGradientActiveCaption", 27},
+                                                 {"clGradientInactiveCaption", 28},
+                                                 {"clMenuHighlight", 29},
+                                                 {"clMenuBar", 30}};
+    std::string page = "object Host: TForm\n  ClientWidth = 310\n  ClientHeight = 10\n";
+    int left = 0;
+    for (const auto& [name, index] : names)
+        page += "  object P" + std::to_string(index) +
+                ": TPanel\n    Left = " + std::to_string(left += 10) +
+                "\n    Width = 10\n    Height = 10\n" +
+                "    BevelOuter = bvNone\n    Color = " + name + "\n  end\n";
+    page += "end\n";
+    auto* host = Application->CreateForm<TForm>();
+    LoadPageText(*host, page, "host");
+    host->Show();
+    ts::ProcessPendingMessages();
+    TBitmap shot;
+    ts::Snapshot(host, shot);
+    ASSERT_GE(shot.Width(), 310);
+    left = 0;
+    for (const auto& [name, index] : names) {
+        auto* panel = dynamic_cast<TControl*>(host->FindComponent("P" + std::to_string(index)));
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_EQ(panel->Color(), clSystemColor | index) << name;
+        EXPECT_EQ(At(shot, (left += 10) + 5, 5),
+                  ts::SchemeColor(ts::ColorScheme::HighContrast, index))
+            << name;
+    }
     ts::DoneTestApplication();
 }
