@@ -58,14 +58,21 @@ read_window() {
         "$out/$2-ocr.png"
     tesseract "$out/$2-ocr.png" - --psm 11 2>/dev/null | tr -s ' \n' '  ' >"$out/$2.txt"
 }
-# expect NAME PHRASE...: each phrase is among the words read from window NAME.
-expect() {
-    local name=$1 phrase
-    shift
-    for phrase in "$@"; do
-        grep -qiF -- "$phrase" "$out/$name.txt" ||
-            fail "\"$phrase\" cannot be read in the $name window; read: $(cat "$out/$name.txt")"
+# legible TITLE NAME PHRASE...: each phrase is among the words read from the window; read again
+# for up to 10 s while a slow build is still painting.
+legible() {
+    local title=$1 name=$2 phrase missing
+    shift 2
+    for _ in $(seq 20); do
+        read_window "$title" "$name"
+        missing=
+        for phrase in "$@"; do
+            grep -qiF -- "$phrase" "$out/$name.txt" || missing=$phrase
+        done
+        [[ -z $missing ]] && return 0
+        sleep 0.5
     done
+    fail "\"$missing\" cannot be read in the $name window; read: $(cat "$out/$name.txt")"
 }
 # scheme_shown NAME: the window's face is dark under the dark scheme and light under the light.
 scheme_shown() {
@@ -82,25 +89,19 @@ prog_pid=$!
 wait_for "the Setup window" window_of Setup
 main=$(window_of Setup)
 wait_for "the help window" window_of "Instructions for Settings utility"
-sleep 0.5
-read_window "Instructions for Settings utility" help
-expect help "How to use this program" "Start"
+legible "Instructions for Settings utility" help "How to use this program" "Start"
 
 # Esc starts the tour: the voltage window opens.
 xdotool windowactivate --sync "$(window_of "Instructions for Settings utility")" key Escape
 wait_for "the voltage window" window_of "High Voltage Level"
-sleep 0.5
-read_window "High Voltage Level" level
+legible "High Voltage Level" level "High Level" "3.3 Volts" "5 Volts" "voltage level used" \
+    "logic high" "counter signals" "Previous" "Next" "Done"
 scheme_shown level
-expect level "High Level" "3.3 Volts" "5 Volts" "voltage level used" "logic high" \
-    "counter signals" "Previous" "Next" "Done"
 
 xdotool windowactivate --sync "$main" key alt+h key t
 wait_for "the support window" window_of "Technical Support"
-sleep 0.5
-read_window "Technical Support" support
+legible "Technical Support" support "several ways to get technical support" "the manual" "Close"
 scheme_shown support
-expect support "several ways to get technical support" "the manual" "Close"
 
 exit_by_menu "$main" "$log"
 echo "colour e2e ($mode): OK"
