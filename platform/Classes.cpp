@@ -162,33 +162,4 @@ void TFont::SetSize(int points, int pixelsPerInch) {
     Height = -static_cast<int>(std::lround(points * static_cast<double>(pixelsPerInch) / 72.0));
 }
 
-uint32_t ColorToRGB(TColor color) {
-    if (!(color & clSystemColor)) return static_cast<uint32_t>(color) & 0xFFFFFF;
-    // The classic desktop scheme: what the pages were designed against.
-    switch (color & 0xFF) {
-    case 5:
-        return RGB(255, 255, 255); // window
-    case 8:
-        return RGB(0, 0, 0); // window text
-    case 15:
-        return RGB(240, 240, 240); // button face
-    case 16:
-        return RGB(160, 160, 160); // button shadow
-    case 18:
-        return RGB(0, 0, 0); // button text
-    case 20:
-        return RGB(255, 255, 255); // button highlight
-    case 21:
-        return RGB(105, 105, 105); // 3D dark shadow
-    case 22:
-        return RGB(227, 227, 227); // 3D light
-    case 13:
-        return RGB(0, 120, 215); // highlight
-    case 14:
-        return RGB(255, 255, 255); // highlight text
-    default:
-        return RGB(240, 240, 240);
-    }
-}
-
 } // namespace ui

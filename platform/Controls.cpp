@@ -715,6 +715,7 @@ IControlPeer* TWinControl::Handle() {
         peer_ = CreatePeer(container);
         SyncPeerGeometry();
         ApplyPeerFont();
+        ApplyPeerColors();
         if (!enabled_) peer_->SetEnabled(false);
         InitPeer();
         CreateChildPeers();
@@ -761,8 +762,20 @@ void TWinControl::ApplyPeerFont() {
     if (peer_) peer_->SetFont(Font());
 }
 
+void TWinControl::ApplyPeerColors() {
+    if (peer_) peer_->SetColors(Color(), Font().Color);
+}
+
+void TWinControl::SystemColorsChanged() {
+    ApplyPeerColors();
+    Invalidate();
+    for (TControl* c : controls_)
+        if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->SystemColorsChanged();
+}
+
 void TWinControl::FontChanged() {
     ApplyPeerFont();
+    ApplyPeerColors();
     TControl::FontChanged();
     for (TControl* c : controls_)
         if (c->ParentFont()) c->FontChanged();
@@ -770,6 +783,7 @@ void TWinControl::FontChanged() {
 
 void TWinControl::ColorChanged() {
     TControl::ColorChanged();
+    ApplyPeerColors();
     Invalidate();
     for (TControl* c : controls_)
         if (c->ParentColor()) c->ColorChanged();
@@ -952,7 +966,7 @@ void TLabel::Paint(TCanvas& canvas) {
         canvas.FillRect(r);
     }
     canvas.Font = Font();
-    if (!Enabled()) canvas.Font.Color = clGray;
+    if (!Enabled()) canvas.Font.Color = clGrayText;
     canvas.TextRect(r, DisplayText(StripAccel(caption_)), DisplayAlignment(alignment_), layout_,
                     wordWrap_);
 }

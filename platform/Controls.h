@@ -287,6 +287,8 @@ public:
     virtual IControlPeer* ChildContainer();
     // Paints the control at once instead of waiting for the message loop.
     void Repaint();
+    // The system's colour scheme changed: peers take the new colours and everything repaints.
+    void SystemColorsChanged();
 
     // Paint pipeline: the control itself, then its graphic children in z-order.
     void PaintWindow(TCanvas& canvas, const TRect& dirty);
@@ -311,6 +313,8 @@ protected:
     virtual void ClientResized(int oldWidth, int oldHeight);
     virtual void SyncPeerGeometry();
     void ApplyPeerFont();
+    // The peer's background and text colours: the control's colour and its font's.
+    void ApplyPeerColors();
 
     void CheckClientResize();
     // Tab order: the windowed children in the order Tab visits them.

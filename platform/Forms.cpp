@@ -639,6 +639,11 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     return Hooks().MessageBox(text, caption, flags);
 }
 
+void TApplication::SystemColorsChanged() {
+    for (TForm* f : Forms())
+        if (!f->IsDestroying()) f->SystemColorsChanged();
+}
+
 std::vector<TForm*> TApplication::Forms() const {
     return allForms;
 }

@@ -196,6 +196,10 @@ public:
     // A modal message box; returns the button pressed (IDOK, IDYES, ...).
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
+    // The desktop's colour scheme changed: every form and control takes the new system colours
+    // and repaints.
+    void SystemColorsChanged();
+
     // Forms in creation order, and the visible ones from bottom to top.
     std::vector<TForm*> Forms() const;
     std::vector<TForm*> ZOrder() const;

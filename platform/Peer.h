@@ -55,6 +55,10 @@ public:
     virtual void Raise() = 0;
     virtual void Lower() = 0;
     virtual void SetFont(const TFont& font) = 0;
+    // The control's background (`face`) and text colour. Everything else the peer shows in the
+    // system's colours; system colours, these two included, are looked up at each call, which
+    // comes again when the colour scheme changes.
+    virtual void SetColors(TColor face, TColor text) = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual void SetFocus() = 0;
     virtual bool HasFocus() const = 0;
@@ -87,7 +91,6 @@ struct TMemoLook {
     bool readOnly = false;
     bool vertical = false, horizontal = false; // scroll bars
     bool wordWrap = true;
-    TColor color = clWindow;
 };
 
 class IMemoPeer : public virtual IControlPeer {

@@ -77,8 +77,6 @@ void TCustomPanel::Paint(TCanvas& canvas) {
     canvas.FillRect(r);
     // The frame: two sunken lines (shadow and dark shadow above and left, highlight and light
     // below and right), or one line in the window-frame colour.
-    constexpr TColor dkShadow = clSystemColor | 21, light = clSystemColor | 22,
-                     windowFrame = clSystemColor | 6;
     auto edge = [&](TColor topLeft, TColor bottomRight) {
         canvas.Brush.Color = topLeft;
         canvas.FillRect({r.Left, r.Top, r.Right, r.Top + 1});
@@ -90,9 +88,9 @@ void TCustomPanel::Paint(TCanvas& canvas) {
     };
     if (FrameWidth() == 2) {
         edge(clBtnShadow, clBtnHighlight);
-        edge(dkShadow, light);
+        edge(cl3DDkShadow, cl3DLight);
     } else if (FrameWidth() == 1) {
-        edge(windowFrame, windowFrame);
+        edge(clWindowFrame, clWindowFrame);
     }
     r = {r.Left + borderWidth_, r.Top + borderWidth_, r.Right - borderWidth_,
          r.Bottom - borderWidth_};
@@ -267,11 +265,6 @@ void TCustomMemo::SetScrollBars(TScrollStyle s) {
     ApplyCommon();
 }
 
-void TCustomMemo::ColorChanged() {
-    TWinControl::ColorChanged();
-    ApplyCommon();
-}
-
 std::string TCustomMemo::AccessibleName() const {
     TForm* f = ParentForm();
     return f ? f->Caption() : std::string();
@@ -284,7 +277,6 @@ TMemoLook TCustomMemo::Look() const {
     look.horizontal =
         scrollBars_ == TScrollStyle::ssHorizontal || scrollBars_ == TScrollStyle::ssBoth;
     look.wordWrap = WordWrapLines;
-    look.color = Color();
     return look;
 }
 

@@ -129,7 +129,6 @@ public:
     std::string AccessibleName() const override;
 
 protected:
-    void ColorChanged() override;
     bool readOnly_ = false;
     TScrollStyle scrollBars_ = TScrollStyle::ssNone;
     TMemoLook Look() const;

@@ -96,6 +96,10 @@ public:
 
     // An embedded resource by name, or none.
     virtual std::optional<std::string> Resource(const std::string& name) const = 0;
+
+    // The desktop's colour scheme: the colour (0x00BBGGRR) of system colour `index` now. When
+    // the desktop changes its scheme, the system calls TApplication::SystemColorsChanged.
+    virtual uint32_t SystemColor(int index) const = 0;
 };
 
 // The installed system; there is always one while an application exists.
@@ -114,6 +118,8 @@ struct THooks {
         MessageBox;
     std::function<bool(ITimerHost& host, unsigned id, unsigned milliseconds)> StartTimer;
     std::function<TMenuItem*(TMenuItem* root, TPoint screenPoint)> PopupMenu;
+    // The colour scheme behind every system colour (ColorToRGB).
+    std::function<uint32_t(int index)> SystemColor;
 };
 THooks& Hooks();
 // Sets every hook back to the installed system's service.

@@ -11,6 +11,7 @@
 namespace ui {
 class TForm;
 class TMenuItem;
+class TBitmap;
 } // namespace ui
 
 namespace ui::testing {
@@ -69,5 +70,22 @@ void RunIdle();
 
 // Sends a key press to a form as the keyboard would (Enter, Esc, ...).
 void PressKey(TForm* form, int key);
+
+// Colour schemes to run the page under: the classic light one, a dark one, and a high-contrast
+// one (white text on black).
+enum class ColorScheme { Light, Dark, HighContrast };
+// The colour (0x00BBGGRR) of system colour `index` in a scheme.
+uint32_t SchemeColor(ColorScheme scheme, int index);
+// System colours come from `scheme` instead of the desktop, and every window is told as when the
+// desktop switches its scheme; ClearColorScheme goes back to the desktop's.
+void SetColorScheme(ColorScheme scheme);
+void ClearColorScheme();
+// The desktop itself switches to `scheme` (the toolkit's application palette), as a desktop's
+// settings do while the program runs; the change reaches the windows through the message loop.
+// RestoreDesktopScheme (and DoneTestApplication) go back to the palette from before.
+void SetDesktopScheme(ColorScheme scheme);
+void RestoreDesktopScheme();
+// The form's client area as the screen shows it, painted controls and native widgets together.
+void Snapshot(TForm* form, TBitmap& into);
 
 } // namespace ui::testing

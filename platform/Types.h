@@ -25,16 +25,48 @@ constexpr TColor clMaroon = 0x000080;
 constexpr TColor clGreen = 0x008000;
 constexpr TColor clNavy = 0x800000;
 constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
+// The system colours by their classic index: what the desktop's colour scheme shows for each
+// (ColorToRGB), for painted controls and native widgets alike.
+constexpr TColor clScrollBar = clSystemColor | 0;
+constexpr TColor clBackground = clSystemColor | 1;
+constexpr TColor clActiveCaption = clSystemColor | 2;
+constexpr TColor clInactiveCaption = clSystemColor | 3;
+constexpr TColor clMenu = clSystemColor | 4;
 constexpr TColor clWindow = clSystemColor | 5;
+constexpr TColor clWindowFrame = clSystemColor | 6;
+constexpr TColor clMenuText = clSystemColor | 7;
 constexpr TColor clWindowText = clSystemColor | 8;
+constexpr TColor clCaptionText = clSystemColor | 9;
+constexpr TColor clActiveBorder = clSystemColor | 10;
+constexpr TColor clInactiveBorder = clSystemColor | 11;
+constexpr TColor clAppWorkSpace = clSystemColor | 12;
+constexpr TColor clHighlight = clSystemColor | 13;
+constexpr TColor clHighlightText = clSystemColor | 14;
 constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clBtnShadow = clSystemColor | 16;
+constexpr TColor clGrayText = clSystemColor | 17;
 constexpr TColor clBtnText = clSystemColor | 18;
+constexpr TColor clInactiveCaptionText = clSystemColor | 19;
 constexpr TColor clBtnHighlight = clSystemColor | 20;
+constexpr TColor cl3DDkShadow = clSystemColor | 21;
+constexpr TColor cl3DLight = clSystemColor | 22;
+constexpr TColor clInfoText = clSystemColor | 23;
+constexpr TColor clInfoBk = clSystemColor | 24;
+constexpr TColor clHotLight = clSystemColor | 26;
+constexpr TColor clGradientActiveCaption = clSystemColor | 27;
+constexpr TColor clGradientInactiveCaption = clSystemColor | 28;
+constexpr TColor clMenuHighlight = clSystemColor | 29;
+constexpr TColor clMenuBar = clSystemColor | 30;
+// Indexes 0 to SystemColorCount - 1 name system colours (25 is unused).
+constexpr int SystemColorCount = 31;
 constexpr TColor clNone = 0x1FFFFFFF;
 
-// The real 0x00BBGGRR value of a colour, system colours looked up in the classic palette.
+// The real 0x00BBGGRR value of a colour: an explicit colour as it is, a system colour as the
+// system's colour scheme shows it now (ISystem::SystemColor through the hooks).
 uint32_t ColorToRGB(TColor color);
+// The classic light scheme the pages were designed against, by index; what a system colour is
+// while no system answers.
+uint32_t ClassicSystemColor(int index);
 constexpr int GetRValue(uint32_t c) {
     return c & 0xFF;
 }

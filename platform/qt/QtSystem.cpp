@@ -3,6 +3,7 @@
 // embedded resources.
 #include "platform/qt/QtSystem.h"
 
+#include "platform/Graphics.h"
 #include "platform/StdCtrls.h"
 #include "platform/System.h"
 #include "platform/qt/Accessibility.h"
@@ -76,6 +77,7 @@ private:
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     QMessageBox box;
+    box.setPalette(SchemePalette());
     box.setWindowTitle(ToQ(caption));
     box.setText(ToQ(text));
     switch (flags & 0xF0) {
@@ -151,11 +153,26 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 
 // Routes input to the layer: every mouse move to its tracking (a tracking parent gets no move
 // while the pointer is over a child widget, so this is application-wide), Enter and Esc to the
-// form's default and cancel buttons.
+// form's default and cancel buttons. Also tells the layer when the desktop's colour scheme (the
+// application's palette) changes.
 class InputFilter : public QObject {
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
         switch (e->type()) {
+        case QEvent::ApplicationPaletteChange:
+            // Once the change is through, however many widgets it reaches.
+            if (obj == qApp && !colorsPending_) {
+                colorsPending_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        colorsPending_ = false;
+                        if (Application)
+                            Guarded(Application, [] { Application->SystemColorsChanged(); });
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (Application) Application->UserInput();
@@ -203,6 +220,9 @@ protected:
         }
         return QObject::eventFilter(obj, e);
     }
+
+private:
+    bool colorsPending_ = false;
 };
 
 class QtSystem : public ISystem {
@@ -347,6 +367,12 @@ public:
         return std::string(reinterpret_cast<const char*>(r.data()), static_cast<size_t>(r.size()));
     }
 
+    uint32_t SystemColor(int index) const override {
+        const SystemColorPlace place = PlaceOfSystemColor(index);
+        const QColor c = QGuiApplication::palette().color(place.group, place.role);
+        return RGB(c.red(), c.green(), c.blue());
+    }
+
 private:
     InputFilter filter_;
     QObject context_;
@@ -400,6 +426,41 @@ void SendKey(TForm* form, int key) {
                                           : static_cast<Qt::Key>(key);
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
+}
+
+void GrabClientArea(TForm* form, TBitmap& into) {
+    QWidget* client =
+        form->HandleAllocated() ? WidgetOf(form->Handle()->ChildContainer()) : nullptr;
+    if (!client) {
+        into.SetSize(0, 0);
+        return;
+    }
+    const QImage image = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    into.SetSize(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        auto* to = reinterpret_cast<uint32_t*>(into.ScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            to[x] = from[x] & 0xFFFFFF; // blue, green, red; the fourth byte unused
+    }
+}
+
+namespace {
+std::optional<QPalette>& PaletteBefore() {
+    static std::optional<QPalette> palette;
+    return palette;
+}
+} // namespace
+
+void SetDesktopPalette(const std::function<uint32_t(int index)>& colorOf) {
+    if (!PaletteBefore()) PaletteBefore() = QGuiApplication::palette();
+    QApplication::setPalette(PaletteOfSystemColors(colorOf));
+}
+
+void RestoreDesktopPalette() {
+    if (!PaletteBefore()) return;
+    QApplication::setPalette(*PaletteBefore());
+    PaletteBefore().reset();
 }
 
 } // namespace ui::qt

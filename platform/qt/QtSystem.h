@@ -2,11 +2,14 @@
 // it to bring the native side up and to drive it from tests.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace ui {
 class TForm;
-}
+class TBitmap;
+} // namespace ui
 
 namespace ui::qt {
 
@@ -30,5 +33,12 @@ void StartTestSession(int& argc, char** argv);
 void ProcessPendingEvents();
 // A key press sent to the form's focused control (or the form) as the keyboard would.
 void SendKey(TForm* form, int key);
+// The form's client area as the screen shows it: what the layer paints and the native widgets
+// over it, into a bitmap of the area's size.
+void GrabClientArea(TForm* form, TBitmap& into);
+// The desktop switches the application's palette to the given system colours, as a desktop's
+// settings do while a program runs; RestoreDesktopPalette brings back the one from before.
+void SetDesktopPalette(const std::function<uint32_t(int index)>& colorOf);
+void RestoreDesktopPalette();
 
 } // namespace ui::qt

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -217,6 +218,19 @@ void PaintedWidget::resizeEvent(QResizeEvent*) {
 
 namespace {
 
+// The scheme's palette with the control's own background and text colours in the roles the
+// widget draws them with; a disabled control keeps the scheme's gray text.
+QPalette OwnColors(TColor face, QPalette::ColorRole faceRole, TColor text,
+                   QPalette::ColorRole textRole) {
+    QPalette pal = SchemePalette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, textRole, ToQColor(text));
+        pal.setColor(g, faceRole, ToQColor(face));
+    }
+    pal.setColor(QPalette::Disabled, faceRole, ToQColor(face));
+    return pal;
+}
+
 class ButtonPeer : public WidgetPeer<QPushButton, IButtonPeer> {
 public:
     ButtonPeer(TWinControl* control, QWidget* parent) : WidgetPeer(control, parent) {
@@ -239,6 +253,14 @@ public:
         });
     }
     void SetText(const std::string& text) override { setText(ToQ(text)); }
+    // The caption in the font's colour; no background of its own: it shows the parent's face
+    // beneath, as painted.
+    void SetColors(TColor, TColor text) override {
+        QPalette pal = SchemePalette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(g, QPalette::WindowText, ToQColor(text));
+        setPalette(pal);
+    }
     void SetChecked(bool checked) override {
         if (isChecked() == checked) return;
         {
@@ -281,6 +303,11 @@ public:
         else
             hidePopup();
     }
+    // The list and an editable field in the control's colours; the closed drop-down list in the
+    // scheme's button colours, as the style draws it.
+    void SetColors(TColor face, TColor text) override {
+        setPalette(OwnColors(face, QPalette::Base, text, QPalette::Text));
+    }
     TRect DropDownRect() const override {
         QWidget* popup = view() ? view()->window() : nullptr;
         if (!popup || popup == window() || !popup->isVisible()) return {};
@@ -293,9 +320,6 @@ template <class E> void ApplyLook(E* e, const TMemoLook& look) {
     e->setVerticalScrollBarPolicy(look.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     e->setHorizontalScrollBarPolicy(look.horizontal ? Qt::ScrollBarAlwaysOn
                                                     : Qt::ScrollBarAlwaysOff);
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, ToQColor(look.color));
-    e->setPalette(pal);
     e->setFrameShape(QFrame::StyledPanel);
     e->setReadOnly(look.readOnly);
     e->setLineWrapMode(look.wordWrap ? E::WidgetWidth : E::NoWrap);
@@ -309,6 +333,9 @@ public:
     }
     void SetLook(const TMemoLook& look) override {
         ApplyLook(static_cast<QPlainTextEdit*>(this), look);
+    }
+    void SetColors(TColor face, TColor text) override {
+        setPalette(OwnColors(face, QPalette::Base, text, QPalette::Text));
     }
     void SetLines(const std::vector<std::string>& lines) override {
         QStringList list;
@@ -324,6 +351,9 @@ public:
         setAccessibleName(ToQ(control->AccessibleName()));
     }
     void SetLook(const TMemoLook& look) override { ApplyLook(static_cast<QTextEdit*>(this), look); }
+    void SetColors(TColor face, TColor text) override {
+        setPalette(OwnColors(face, QPalette::Base, text, QPalette::Text));
+    }
     void SetDocument(const ::rtf::Document& doc, const TFont& defaultFont,
                      int pixelsPerInch) override {
         clear();
@@ -423,6 +453,19 @@ void FormWindow::SetLook(const TWindowLook& look) {
     bool wasVisible = isVisible();
     setWindowFlags(f);
     if (wasVisible) show();
+}
+
+void FormWindow::SetColors(TColor, TColor) {
+    // The client area paints the form's colour itself; the frame's widgets (the menu bar and its
+    // menus) show the scheme's, as on any window of the desktop.
+    setPalette(SchemePalette());
+    ColorMenus();
+}
+
+void FormWindow::ColorMenus() {
+    if (!menuBar_) return;
+    for (QMenu* m : menuBar_->findChildren<QMenu*>())
+        m->setPalette(palette());
 }
 
 void FormWindow::Place(int left, int top, int clientWidth, int clientHeightWithMenu) {
@@ -546,6 +589,7 @@ void FormWindow::RebuildMenu() {
         bar->setFixedHeight(menuHeight_);
         bar->show();
         menuBar_ = bar;
+        ColorMenus();
     }
     LayoutClient();
 }

@@ -59,6 +59,9 @@ public:
     void Raise() override { this->raise(); }
     void Lower() override { this->lower(); }
     void SetFont(const TFont& font) override { this->setFont(ToQFont(font)); }
+    // Everything in the scheme's colours; a kind of widget that shows the control's own colours
+    // sets them over it.
+    void SetColors(TColor, TColor) override { this->setPalette(SchemePalette()); }
     void SetEnabled(bool enabled) override { this->setEnabled(enabled); }
     void SetFocus() override { this->setFocus(Qt::OtherFocusReason); }
     bool HasFocus() const override { return this->hasFocus(); }
@@ -113,6 +116,7 @@ public:
     void SetMenu(TMainMenu* menu, int height) override;
     void MenuChanged() override;
     void MenuItemChanged(TMenuItem* item) override;
+    void SetColors(TColor face, TColor text) override;
     void Activate() override;
     TPoint ClientOrigin() const override;
     TRect FrameRect() const override;
@@ -126,6 +130,8 @@ protected:
 
 private:
     void RebuildMenu();
+    // Menus are windows of their own: they take the window's palette only when told.
+    void ColorMenus();
     void LayoutClient();
     int MenuHeight() const;
 
