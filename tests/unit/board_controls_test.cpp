@@ -570,6 +570,46 @@ TEST_F(Controls, PaintCentresOnTheParentsOuterSizeAndRecordsTheFirstPosition) {
     EXPECT_EQ(b->BoundsRect(), Bounds(5, 6, 600, 418));
 }
 
+// Under a window with a frame, a caption and a menu bar the picture centres on the window's outer
+// size, not on its client area: before the window is shown that is the frame of its border
+// style (the client area would put the picture 4 pixels left and 26 higher), once shown the
+// frame the window system gives it.
+TEST_F(Controls, PaintCentresOnTheOuterSizeOfAFramedWindowWithAMenu) {
+    ui::testing::SetScreenSize(1280, 1024);
+    auto* form = Application->CreateForm<TForm>();
+    form->SetBorderStyle(TFormBorderStyle::bsSizeable);
+    auto* menu = new TMainMenu(form);
+    auto* file = new TMenuItem(menu);
+    file->SetCaption("&File");
+    menu->Items()->Add(file);
+    form->SetMenu(menu);
+    form->SetBounds(10, 20, 1000, 700);
+    ASSERT_EQ(form->ClientWidth(), 1000 - 8);
+    ASSERT_EQ(form->ClientHeight(), 700 - 31 - 20);
+    auto* b = new TBoardImage(form);
+    b->SetAutoSize(false);
+    b->SetBounds(80, 72, 600, 418);
+    b->SetParent(form);
+    TBitmap bmp;
+    bmp.SetSize(600, 418);
+    TCanvas canvas(bmp.Surface());
+    b->Paint(canvas);
+    EXPECT_EQ(b->Left(), 200);
+    EXPECT_EQ(b->Top(), 141);
+    EXPECT_EQ(b->InitialLeft(), 80);
+    EXPECT_EQ(b->InitialTop(), 72);
+
+    form->Show();
+    ui::testing::ProcessPendingMessages();
+    const TRect frame = form->FormPeer()->FrameRect();
+    ASSERT_GT(frame.Width(), form->ClientWidth());
+    ASSERT_GT(frame.Height(), form->ClientHeight() + 20);
+    b->SetLeft(0);
+    form->Repaint();
+    EXPECT_EQ(b->Left(), (frame.Width() - 600) / 2);
+    EXPECT_EQ(b->Top(), (frame.Height() - 418) / 2);
+}
+
 TEST_F(Controls, PaintDrawsThePhotographAtNaturalSize) {
     TBoardImage b(nullptr);
     b.SetAutoSize(false);
