@@ -623,3 +623,45 @@ TEST_F(OwnBoard, AResizedCircleGetsImagesOfItsNewSize) {
     EXPECT_EQ(c->RestImage().Width(), 60);
     EXPECT_EQ(c->RestImage().Height(), 50);
 }
+
+// A panel that sets its own memo height and final anchors, through a real tool window: the
+// memo, the window's height and the panel's behaviour on resizing all follow the panel.
+TEST_F(OwnBoard, TheWindowTakesThePanelsMemoHeightAndFinalAnchors) {
+    struct Case {
+        int memoHeight;
+        TAnchors anchors;
+        TRect afterResize; // the panel, once the window is 100 wider and 40 higher
+    } cases[] = {
+        {40, akLeft | akTop | akRight | akBottom, Bounds(0, 0, 300, 100)},
+        {90, akRight | akBottom, Bounds(100, 40, 200, 60)},
+    };
+    ts::SetCursorPos(3000, 3000); // far from every window
+    Show();
+    int i = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.memoHeight);
+        std::string n = "P" + std::to_string(i);
+        auto* p = Panel(n.c_str(), Bounds(20, 30, 200, 60));
+        p->MemoHeight = k.memoHeight;
+        p->SetFinalAnchors(k.anchors);
+        EXPECT_EQ(p->Anchors(), akLeft | akTop) << "on the page the panel keeps left and top";
+        auto* c = Circle(("C" + n).c_str(), ("T" + n).c_str(), Bounds(10 + 50 * i, 10, 40, 40));
+        c->SetRadioPanel(p);
+        c->Perform(CM_MOUSEENTER);
+        TPopupForm* w = c->Popup();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->ClientWidth(), 200);
+        EXPECT_EQ(w->ClientHeight(), 60 + k.memoHeight + 51);
+        const int ch = w->ClientHeight();
+        EXPECT_EQ(w->StatusMemo()->BoundsRect(),
+                  Bounds(6, ch - 44 - 6 - k.memoHeight, 188, k.memoHeight));
+        EXPECT_EQ(p->Anchors(), k.anchors);
+
+        w->SetBounds(w->Left(), w->Top(), w->Width() + 100, w->Height() + 40);
+        EXPECT_EQ(w->ClientHeight(), ch + 40);
+        EXPECT_EQ(p->BoundsRect(), k.afterResize);
+        EXPECT_EQ(w->StatusMemo()->Height(), k.memoHeight + 40);
+        c->Perform(CM_MOUSELEAVE);
+        ++i;
+    }
+}
