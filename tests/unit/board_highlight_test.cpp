@@ -327,6 +327,75 @@ TEST_F(Circles, TwinsLightTogetherAndShareOneWindow) {
     EXPECT_TRUE(w->Visible());
 }
 
+// The group's window built by one twin, entered through the other: leaving that twin into the
+// window pins it by the marked notification to the builder, and leaving the window closes it.
+TEST_F(Circles, LeavingIntoTheWindowFromTheTwinThatDidNotBuildIt) {
+    StartUp();
+    auto* builder = form->CTRPullHighlight0;
+    auto* other = form->CTRPullHighlight1;
+    TMenuItem* entry = form->MainMenu1->Items()->Items(1)->Items(2);
+    ASSERT_EQ(entry->Caption(), "&Counter Pull Up/Down");
+    Hover(builder);
+    TPopupForm* w = builder->Popup();
+    ASSERT_NE(w, nullptr);
+    // Closed from its close box with the pointer still on the circle: the group rests.
+    w->PeerCloseRequested();
+    ASSERT_FALSE(w->Visible());
+    ASSERT_FALSE(builder->Hot());
+
+    Hover(other);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(other->Popup(), nullptr) << "the twin builds nothing";
+    EXPECT_FALSE(builder->Pinned());
+    IntoWindow(w);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_TRUE(w->CloseOnLeave);
+    EXPECT_TRUE(builder->Pinned());
+    EXPECT_TRUE(entry->Checked());
+    EXPECT_TRUE(other->Hot());
+
+    Away();
+    EXPECT_FALSE(w->Visible());
+    EXPECT_FALSE(w->CloseOnLeave);
+    EXPECT_FALSE(entry->Checked());
+    EXPECT_FALSE(builder->Hot());
+    EXPECT_FALSE(other->Hot());
+}
+
+// The tour's first circle with a twin, before any window exists and after the other twin built
+// the group's window: either way the group's one window opens pinned, and the tour's leaving
+// (the pointer is on the photograph) does not close it.
+class TourFromATwin : public Circles, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TourFromATwin, OpensAndPinsTheGroupsOneWindow) {
+    const bool builtByTheOther = GetParam();
+    StartUp();
+    auto* first = form->CTRPullHighlight1;
+    auto* other = form->CTRPullHighlight0;
+    if (builtByTheOther) {
+        Hover(other);
+        Away();
+        ASSERT_NE(other->Popup(), nullptr);
+        ASSERT_FALSE(other->Popup()->Visible());
+    }
+    Away();
+    form->BoardImage1->SetFirst(first);
+    form->BoardImage1->Perform(WM_STARTTOUR, 0, 0);
+    TPopupForm* w = builtByTheOther ? other->Popup() : first->Popup();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(PopupCount(), 1);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_TRUE(w->Circle->Pinned());
+    EXPECT_FALSE(w->CloseOnLeave);
+    EXPECT_TRUE(first->Hot());
+    EXPECT_TRUE(other->Hot());
+    EXPECT_TRUE(form->MainMenu1->Items()->Items(1)->Items(2)->Checked());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowBuiltBefore, TourFromATwin, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ByTheOtherTwin" : "NotYet");
+});
+
 TEST_F(Circles, AMarkedNotificationIsNotPassedOnAndAHotCircleIgnoresEntry) {
     StartUp();
     auto* a = form->CTRPullHighlight0;
