@@ -202,7 +202,10 @@ void TSetupSupporter::CalibrationTick() {
     for (const TCalibRecord& r : calibRecords_)
         if (TControl* c = r.HiddenControl()) c->Hide();
     bool itsAllBad = true;
-    for (int channel = 0; channel < Channels; ++channel) {
+    // The channels of this tick are counted once: a handler that changes Channels changes the
+    // next tick.
+    const int channels = Channels;
+    for (int channel = 0; channel < channels; ++channel) {
         std::string text = OnGetCalibString(this, static_cast<uint8_t>(channel), itsAllBad);
         WriteChannelLine(static_cast<uint8_t>(channel), text);
     }

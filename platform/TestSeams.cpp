@@ -20,6 +20,10 @@ std::vector<PopupMenuRecord>& Menus() {
     static std::vector<PopupMenuRecord> menus;
     return menus;
 }
+std::vector<TimerStartRecord>& Starts() {
+    static std::vector<TimerStartRecord> starts;
+    return starts;
+}
 
 // The answer a person would most likely give: the first button of the box.
 int FirstButton(unsigned flags) {
@@ -48,6 +52,7 @@ void DoneTestApplication() {
     qt::RestoreDesktopPalette();
     Boxes().clear();
     Menus().clear();
+    Starts().clear();
 }
 
 void SetCursorPos(int x, int y) {
@@ -109,12 +114,18 @@ void ClearMessageBoxes() {
 }
 
 void RefuseTimers(bool refuse) {
-    if (refuse)
-        Hooks().StartTimer = [](ITimerHost&, unsigned, unsigned) { return false; };
-    else
-        // Granted, but never ticking by the clock: a slow machine must not let a tick in
-        // between a test's steps. Ticks come from DeliverTimerTicks alone.
-        Hooks().StartTimer = [](ITimerHost&, unsigned, unsigned) { return true; };
+    // Granted, but never ticking by the clock: a slow machine must not let a tick in between a
+    // test's steps. Ticks come from DeliverTimerTicks alone.
+    Hooks().StartTimer = [refuse](ITimerHost&, unsigned id, unsigned milliseconds) {
+        Starts().push_back({id, milliseconds});
+        return !refuse;
+    };
+}
+const std::vector<TimerStartRecord>& TimerStarts() {
+    return Starts();
+}
+void ClearTimerStarts() {
+    Starts().clear();
 }
 int DeliverTimerTicks() {
     return TMessageWindow::DeliverAllTicks();

@@ -57,8 +57,15 @@ void AnswerPopupMenus(PopupMenuChooser chooser = nullptr);
 const std::vector<PopupMenuRecord>& PopupMenus();
 
 // In a test application timers are granted but tick only through DeliverTimerTicks; while
-// refusing, every request for a timer is refused.
+// refusing, every request for a timer is refused. Every request is recorded, granted or not.
 void RefuseTimers(bool refuse);
+struct TimerStartRecord {
+    unsigned id = 0;
+    unsigned milliseconds = 0;
+    bool operator==(const TimerStartRecord&) const = default;
+};
+const std::vector<TimerStartRecord>& TimerStarts();
+void ClearTimerStarts();
 // Delivers one tick of every running timer at once; returns how many were delivered.
 int DeliverTimerTicks();
 bool AnyTimerRunning();

@@ -3,6 +3,7 @@
 //   WithDriver          the complete stand-in: two cards, eight moving channels
 //   WithoutDriver       no library at all
 //   WithoutGetNumCards  the stand-in without its count
+//   IncompleteDriver    the stand-in without an entry point other than the count (WDGPet)
 //   FailedConverter     the stand-in whose converter never answers
 #include "driver/LLPXLDRV.h"
 #include "driver/simulator/Simulator.h"
@@ -54,6 +55,7 @@ protected:
 class WithDriver : public Demo {};
 class WithoutDriver : public Demo {};
 class WithoutGetNumCards : public Demo {};
+class IncompleteDriver : public Demo {};
 class FailedConverter : public Demo {};
 
 } // namespace
@@ -119,6 +121,17 @@ TEST_F(WithoutGetNumCards, CountsAsNoCard) {
     EXPECT_FALSE(llpxldrv::DriverAvailable());
     EXPECT_EQ(Cards(), std::vector<std::string>{"No Card Found"});
     EXPECT_EQ(sup->HeaderLabel()->Caption(), "No KX-7140 Series Card Found");
+}
+
+// A library that lacks some other entry point is not available as a whole, yet it still answers
+// the count: the cards window lists its cards and the header says they were found.
+TEST_F(IncompleteDriver, StillCountsAndListsItsCards) {
+    EXPECT_FALSE(llpxldrv::DriverAvailable());
+    EXPECT_EQ(llpxldrv::Entries().WDGPet, nullptr);
+    EXPECT_EQ(DriverCardCount(), 2);
+    EXPECT_EQ(Cards(), (std::vector<std::string>{"Card 0: serial 1000, I/O at 0xE000",
+                                                 "Card 1: serial 1001, I/O at 0xE100"}));
+    EXPECT_EQ(sup->HeaderLabel()->Caption(), "KX-7140 Series Settings Program");
 }
 
 TEST_F(FailedConverter, CardsAreListedButEveryPollFails) {

@@ -6,8 +6,13 @@
 #include "platform/TestSeams.h"
 #include "platform/jpeg/JpegDecode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +161,156 @@ TEST_F(Controls, JumperOrientationsTurnThePicture) {
         EXPECT_EQ(j->Width(), c.w);
         EXPECT_EQ(j->OutputBitmap().Width(), c.w);
         EXPECT_EQ(At(bmp, c.x, c.y), ColorToRGB(clMaroon)) << static_cast<int>(c.o);
+    }
+}
+
+// The picture a jumper must show, composed here from the drawing's own rules: the geometry, the
+// base, the block and the pins drawn wide and low, then turned pixel by pixel.
+namespace {
+
+struct JumperGeometry {
+    int p, a, d, cy, cx, g;
+};
+
+JumperGeometry GeometryFor(int W, int H) {
+    // Round: to the nearest integer, an exact half to the even neighbour (the default mode).
+    int p = static_cast<int>(std::lrint((W - 2) / 4.5));
+    int d = std::min(p / 3, static_cast<int>(std::lrint((H - 2) / 4.0)));
+    return {p, p + 1, d, H / 2, W / 2, W / 2 - (p + 1) + 2};
+}
+
+// One pixel per entry, row by row, as At() reads them.
+using Picture = std::vector<uint32_t>;
+
+Picture ExpectedJumper(int W, int H, TJumperState state, TOrientationType o, TColor back) {
+    const JumperGeometry k = GeometryFor(W, H);
+    TBitmap up;
+    up.SetSize(W, H);
+    TCanvas& c = up.Canvas();
+    c.Brush = {back, TBrushStyle::bsSolid};
+    c.Pen = {back, TPenStyle::psSolid, 1};
+    c.Rectangle(0, 0, W, H);
+    c.Brush = {clGray, TBrushStyle::bsSolid};
+    c.Pen = {clBlack, TPenStyle::psSolid, 1};
+    c.RoundRect(1, 1, W - 1, H - 1, H / 2, H / 2);
+    c.Brush = {clMaroon, TBrushStyle::bsSolid};
+    if (state == TJumperState::jsLeft) c.Rectangle(0, 0, k.cx + k.g / 2, H);
+    if (state == TJumperState::jsRight) c.Rectangle(k.cx - k.g / 2, 0, W, H);
+    c.Pen.Style = TPenStyle::psClear;
+    c.Brush = {clYellow, TBrushStyle::bsSolid};
+    for (int x : {k.a, k.cx, W - k.a})
+        c.Ellipse(x - k.d, k.cy - k.d, x + k.d, k.cy + k.d);
+
+    const bool horizontal = o == TOrientationType::otUp || o == TOrientationType::otDown;
+    const int outW = horizontal ? W : H;
+    Picture out(static_cast<size_t>(W) * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            int ox = x, oy = y;
+            if (o == TOrientationType::otDown) ox = W - 1 - x, oy = H - 1 - y;
+            if (o == TOrientationType::otLeft) ox = y, oy = W - 1 - x;
+            if (o == TOrientationType::otRight) ox = H - 1 - y, oy = x;
+            out[static_cast<size_t>(oy) * outW + ox] = At(up, x, y);
+        }
+    return out;
+}
+
+// The jumper's area of a painted panel; the number of differing pixels and the first of them.
+std::string Differences(const TBitmap& painted, const TControl& j, const Picture& expected) {
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < j.Height(); ++y)
+        for (int x = 0; x < j.Width(); ++x) {
+            uint32_t want = expected[static_cast<size_t>(y) * j.Width() + x];
+            uint32_t got = At(painted, j.Left() + x, j.Top() + y);
+            if (got == want) continue;
+            if (differing++ == 0) {
+                std::ostringstream s;
+                s << " first at " << x << "," << y << ": " << std::hex << got << " instead of "
+                  << want;
+                first = s.str();
+            }
+        }
+    return differing ? std::to_string(differing) + " pixels differ;" + first : "";
+}
+
+const char* NameOf(TOrientationType o) {
+    switch (o) {
+    case TOrientationType::otUp:
+        return "otUp";
+    case TOrientationType::otDown:
+        return "otDown";
+    case TOrientationType::otLeft:
+        return "otLeft";
+    case TOrientationType::otRight:
+        return "otRight";
+    }
+    return "?";
+}
+
+} // namespace
+
+// Every orientation in every state, the whole picture: a turn that is missing, mirrored or the
+// wrong way round shows somewhere even where the block covers the same pixels.
+TEST_F(Controls, JumperPicturesInEveryOrientationAndState) {
+    const TColor back = 0x00C08040;
+    for (TOrientationType o : {TOrientationType::otUp, TOrientationType::otDown,
+                               TOrientationType::otLeft, TOrientationType::otRight})
+        for (TJumperState s : {TJumperState::jsOpen, TJumperState::jsLeft, TJumperState::jsRight}) {
+            SCOPED_TRACE(std::string(NameOf(o)) + " state " + std::to_string(static_cast<int>(s)));
+            const bool horizontal = o == TOrientationType::otUp || o == TOrientationType::otDown;
+            TRadioPanel panel(nullptr);
+            panel.SetColor(back);
+            panel.SetBounds(0, 0, 60, 60);
+            auto* j = new TThreeJumper(&panel);
+            j->SetParent(&panel);
+            // As loaded from a page: sized for its group before the first paint.
+            j->SetBounds(5, 7, horizontal ? 43 : 18, horizontal ? 18 : 43);
+            j->SetOrientation(o);
+            j->SetJumperState(s);
+            TBitmap bmp;
+            PaintInto(panel, bmp);
+            ASSERT_EQ(j->Width(), horizontal ? 43 : 18);
+            EXPECT_EQ(Differences(bmp, *j, ExpectedJumper(43, 18, s, o, ColorToRGB(back))), "");
+        }
+}
+
+// The geometry at sizes where each bound of the pin radius decides, and at an exact half of the
+// height's share, which rounds to the even neighbour.
+TEST_F(Controls, JumperGeometryAcrossSizes) {
+    struct Case {
+        int w, h;
+        int p, d; // worked out by hand
+        const char* why;
+    } cases[] = {
+        {43, 18, 9, 3, "the page's size: p div 3 (3) is below Round(16 / 4) = 4"},
+        {90, 30, 20, 6, "p div 3 (6) is below Round(28 / 4) = 7"},
+        {60, 14, 13, 3, "Round(12 / 4) = 3 is below p div 3 (4)"},
+        {43, 12, 9, 2, "exact half: Round(10 / 4 = 2.5) = 2, not 3"},
+        {70, 20, 15, 4, "exact half: Round(18 / 4 = 4.5) = 4, not 5"},
+        {44, 19, 9, 3, "odd sizes: the centres truncate"},
+    };
+    const TColor back = 0x00406080;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + ", " + c.why);
+        ASSERT_EQ(GeometryFor(c.w, c.h).p, c.p);
+        ASSERT_EQ(GeometryFor(c.w, c.h).d, c.d);
+        for (TJumperState s : {TJumperState::jsLeft, TJumperState::jsRight}) {
+            TRadioPanel panel(nullptr);
+            panel.SetColor(back);
+            panel.SetBounds(0, 0, 100, 40);
+            auto* j = new TThreeJumper(&panel);
+            j->SetParent(&panel);
+            j->SetBounds(2, 3, c.w, c.h);
+            j->SetJumperState(s);
+            TBitmap bmp;
+            PaintInto(panel, bmp);
+            EXPECT_EQ(
+                Differences(bmp, *j,
+                            ExpectedJumper(c.w, c.h, s, TOrientationType::otUp, ColorToRGB(back))),
+                "")
+                << "state " << static_cast<int>(s);
+        }
     }
 }
 
@@ -413,6 +568,46 @@ TEST_F(Controls, PaintCentresOnTheParentsOuterSizeAndRecordsTheFirstPosition) {
     b->SetBounds(5, 6, 600, 418);
     b->Paint(canvas);
     EXPECT_EQ(b->BoundsRect(), Bounds(5, 6, 600, 418));
+}
+
+// Under a window with a frame, a caption and a menu bar the picture centres on the window's outer
+// size, not on its client area: before the window is shown that is the frame of its border
+// style (the client area would put the picture 4 pixels left and 26 higher), once shown the
+// frame the window system gives it.
+TEST_F(Controls, PaintCentresOnTheOuterSizeOfAFramedWindowWithAMenu) {
+    ui::testing::SetScreenSize(1280, 1024);
+    auto* form = Application->CreateForm<TForm>();
+    form->SetBorderStyle(TFormBorderStyle::bsSizeable);
+    auto* menu = new TMainMenu(form);
+    auto* file = new TMenuItem(menu);
+    file->SetCaption("&File");
+    menu->Items()->Add(file);
+    form->SetMenu(menu);
+    form->SetBounds(10, 20, 1000, 700);
+    ASSERT_EQ(form->ClientWidth(), 1000 - 8);
+    ASSERT_EQ(form->ClientHeight(), 700 - 31 - 20);
+    auto* b = new TBoardImage(form);
+    b->SetAutoSize(false);
+    b->SetBounds(80, 72, 600, 418);
+    b->SetParent(form);
+    TBitmap bmp;
+    bmp.SetSize(600, 418);
+    TCanvas canvas(bmp.Surface());
+    b->Paint(canvas);
+    EXPECT_EQ(b->Left(), 200);
+    EXPECT_EQ(b->Top(), 141);
+    EXPECT_EQ(b->InitialLeft(), 80);
+    EXPECT_EQ(b->InitialTop(), 72);
+
+    form->Show();
+    ui::testing::ProcessPendingMessages();
+    const TRect frame = form->FormPeer()->FrameRect();
+    ASSERT_GT(frame.Width(), form->ClientWidth());
+    ASSERT_GT(frame.Height(), form->ClientHeight() + 20);
+    b->SetLeft(0);
+    form->Repaint();
+    EXPECT_EQ(b->Left(), (frame.Width() - 600) / 2);
+    EXPECT_EQ(b->Top(), (frame.Height() - 418) / 2);
 }
 
 TEST_F(Controls, PaintDrawsThePhotographAtNaturalSize) {

@@ -327,6 +327,75 @@ TEST_F(Circles, TwinsLightTogetherAndShareOneWindow) {
     EXPECT_TRUE(w->Visible());
 }
 
+// The group's window built by one twin, entered through the other: leaving that twin into the
+// window pins it by the marked notification to the builder, and leaving the window closes it.
+TEST_F(Circles, LeavingIntoTheWindowFromTheTwinThatDidNotBuildIt) {
+    StartUp();
+    auto* builder = form->CTRPullHighlight0;
+    auto* other = form->CTRPullHighlight1;
+    TMenuItem* entry = form->MainMenu1->Items()->Items(1)->Items(2);
+    ASSERT_EQ(entry->Caption(), "&Counter Pull Up/Down");
+    Hover(builder);
+    TPopupForm* w = builder->Popup();
+    ASSERT_NE(w, nullptr);
+    // Closed from its close box with the pointer still on the circle: the group rests.
+    w->PeerCloseRequested();
+    ASSERT_FALSE(w->Visible());
+    ASSERT_FALSE(builder->Hot());
+
+    Hover(other);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(other->Popup(), nullptr) << "the twin builds nothing";
+    EXPECT_FALSE(builder->Pinned());
+    IntoWindow(w);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_TRUE(w->CloseOnLeave);
+    EXPECT_TRUE(builder->Pinned());
+    EXPECT_TRUE(entry->Checked());
+    EXPECT_TRUE(other->Hot());
+
+    Away();
+    EXPECT_FALSE(w->Visible());
+    EXPECT_FALSE(w->CloseOnLeave);
+    EXPECT_FALSE(entry->Checked());
+    EXPECT_FALSE(builder->Hot());
+    EXPECT_FALSE(other->Hot());
+}
+
+// The tour's first circle with a twin, before any window exists and after the other twin built
+// the group's window: either way the group's one window opens pinned, and the tour's leaving
+// (the pointer is on the photograph) does not close it.
+class TourFromATwin : public Circles, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TourFromATwin, OpensAndPinsTheGroupsOneWindow) {
+    const bool builtByTheOther = GetParam();
+    StartUp();
+    auto* first = form->CTRPullHighlight1;
+    auto* other = form->CTRPullHighlight0;
+    if (builtByTheOther) {
+        Hover(other);
+        Away();
+        ASSERT_NE(other->Popup(), nullptr);
+        ASSERT_FALSE(other->Popup()->Visible());
+    }
+    Away();
+    form->BoardImage1->SetFirst(first);
+    form->BoardImage1->Perform(WM_STARTTOUR, 0, 0);
+    TPopupForm* w = builtByTheOther ? other->Popup() : first->Popup();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(PopupCount(), 1);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_TRUE(w->Circle->Pinned());
+    EXPECT_FALSE(w->CloseOnLeave);
+    EXPECT_TRUE(first->Hot());
+    EXPECT_TRUE(other->Hot());
+    EXPECT_TRUE(form->MainMenu1->Items()->Items(1)->Items(2)->Checked());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowBuiltBefore, TourFromATwin, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ByTheOtherTwin" : "NotYet");
+});
+
 TEST_F(Circles, AMarkedNotificationIsNotPassedOnAndAHotCircleIgnoresEntry) {
     StartUp();
     auto* a = form->CTRPullHighlight0;
@@ -622,4 +691,46 @@ TEST_F(OwnBoard, AResizedCircleGetsImagesOfItsNewSize) {
     form->Repaint();
     EXPECT_EQ(c->RestImage().Width(), 60);
     EXPECT_EQ(c->RestImage().Height(), 50);
+}
+
+// A panel that sets its own memo height and final anchors, through a real tool window: the
+// memo, the window's height and the panel's behaviour on resizing all follow the panel.
+TEST_F(OwnBoard, TheWindowTakesThePanelsMemoHeightAndFinalAnchors) {
+    struct Case {
+        int memoHeight;
+        TAnchors anchors;
+        TRect afterResize; // the panel, once the window is 100 wider and 40 higher
+    } cases[] = {
+        {40, akLeft | akTop | akRight | akBottom, Bounds(0, 0, 300, 100)},
+        {90, akRight | akBottom, Bounds(100, 40, 200, 60)},
+    };
+    ts::SetCursorPos(3000, 3000); // far from every window
+    Show();
+    int i = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.memoHeight);
+        std::string n = "P" + std::to_string(i);
+        auto* p = Panel(n.c_str(), Bounds(20, 30, 200, 60));
+        p->MemoHeight = k.memoHeight;
+        p->SetFinalAnchors(k.anchors);
+        EXPECT_EQ(p->Anchors(), akLeft | akTop) << "on the page the panel keeps left and top";
+        auto* c = Circle(("C" + n).c_str(), ("T" + n).c_str(), Bounds(10 + 50 * i, 10, 40, 40));
+        c->SetRadioPanel(p);
+        c->Perform(CM_MOUSEENTER);
+        TPopupForm* w = c->Popup();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->ClientWidth(), 200);
+        EXPECT_EQ(w->ClientHeight(), 60 + k.memoHeight + 51);
+        const int ch = w->ClientHeight();
+        EXPECT_EQ(w->StatusMemo()->BoundsRect(),
+                  Bounds(6, ch - 44 - 6 - k.memoHeight, 188, k.memoHeight));
+        EXPECT_EQ(p->Anchors(), k.anchors);
+
+        w->SetBounds(w->Left(), w->Top(), w->Width() + 100, w->Height() + 40);
+        EXPECT_EQ(w->ClientHeight(), ch + 40);
+        EXPECT_EQ(p->BoundsRect(), k.afterResize);
+        EXPECT_EQ(w->StatusMemo()->Height(), k.memoHeight + 40);
+        c->Perform(CM_MOUSELEAVE);
+        ++i;
+    }
 }

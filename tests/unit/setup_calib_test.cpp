@@ -128,6 +128,35 @@ TEST_F(Calibration, EachTickHidesPollsEveryChannelAndWritesEveryList) {
     EXPECT_EQ(button->Caption(), "Stop") << "a running cycle leaves the buttons alone";
 }
 
+// The tick's channels are those counted when its poll starts: a handler that changes Channels
+// meanwhile changes the next tick, not this one.
+TEST_F(Calibration, ChangingChannelsDuringATickChangesOnlyTheNextTick) {
+    struct Case {
+        int changeAt;
+        uint8_t channels;
+    } cases[] = {{2, 4}, {0, 12}};
+    sup->RegisterCalibRecord(&list, &button, &hint);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels from channel " +
+                     std::to_string(c.changeAt));
+        sup->Channels = 8;
+        polled.clear();
+        sup->OnGetCalibString = [this, c](TObject*, uint8_t channel, bool& allBad) {
+            polled.push_back(channel);
+            if (channel == c.changeAt) sup->Channels = c.channels;
+            allBad = false;
+            return std::string("ok");
+        };
+        sup->StartCalibration();
+        ASSERT_EQ(ts::DeliverTimerTicks(), 1);
+        EXPECT_EQ(polled, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        polled.clear();
+        ASSERT_EQ(ts::DeliverTimerTicks(), 1);
+        EXPECT_EQ(polled.size(), size_t(c.channels));
+        sup->StopCalibration();
+    }
+}
+
 TEST_F(Calibration, LineForChannelThreeReadsChannelTabText) {
     sup->OnGetCalibString = [](TObject*, uint8_t, bool& allBad) {
         allBad = false;

@@ -241,6 +241,29 @@ TEST_F(SupporterHost, WritingOnBeginCalibWhileTheHelpIsPendingKeepsTheTimer) {
     EXPECT_FALSE(ts::AnyTimerRunning());
 }
 
+// The one timer: identifier 1 with a 100 ms period, started at the end of the build, started
+// again (its period restarting) by every update while a flag is set, and by the calibration.
+TEST_F(SupporterHost, TheTimerIsNumberOneAt100MillisecondsAndEachUpdateRestartsIt) {
+    TSetupSupporter* sup = Load("");
+    ASSERT_NE(sup, nullptr);
+    using Starts = std::vector<ts::TimerStartRecord>;
+    ts::ClearTimerStarts();
+    StartUp();
+    EXPECT_EQ(ts::TimerStarts(), (Starts{{1, 100}}));
+    sup->SetOnBeginCalib([](TObject*) {});
+    EXPECT_EQ(ts::TimerStarts(), (Starts{{1, 100}, {1, 100}}));
+    EXPECT_TRUE(sup->TimerRunning());
+
+    // The help window's tick stops it without starting anything.
+    EXPECT_EQ(ts::DeliverTimerTicks(), 1);
+    EXPECT_FALSE(ts::AnyTimerRunning());
+    EXPECT_EQ(ts::TimerStarts().size(), 2u);
+
+    sup->StartCalibration();
+    EXPECT_EQ(ts::TimerStarts(), (Starts{{1, 100}, {1, 100}, {1, 100}}));
+    EXPECT_TRUE(sup->TimerRunning());
+}
+
 // The idle handler removes itself before it builds, and leaves the application's done flag as it
 // finds it: setting it false would keep an idle program spinning.
 TEST_F(SupporterHost, AppIdleUnhooksItselfAndLeavesDoneAlone) {
