@@ -320,12 +320,15 @@ void TControl::MouseUp(TMouseButton button, const TMessage& m) {
 }
 
 namespace {
-// Repaints a control and everything on it after an inherited look changed.
+// Lays out and repaints a control and everything on it after an inherited look changed (a
+// frame's width may change with it).
 void InvalidateTree(TControl* c) {
     c->Invalidate();
-    if (auto* w = dynamic_cast<TWinControl*>(c))
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+        w->Realign();
         for (int i = 0; i < w->ControlCount(); ++i)
             InvalidateTree(w->Controls(i));
+    }
 }
 } // namespace
 
