@@ -547,3 +547,37 @@ TEST_F(Behaviour, RightToLeftMirrorsAlignmentAndReadingOrderOfWhatInherits) {
     EXPECT_EQ(label->BiDiMode(), TBiDiMode::bdLeftToRight);
     EXPECT_FALSE(label->ParentBiDiMode());
 }
+
+namespace {
+// A panel that notes the part of it each paint covers.
+class ClipProbe : public TRadioPanel {
+public:
+    using TRadioPanel::TRadioPanel;
+    std::vector<TRect> clips;
+    void Paint(TCanvas& canvas) override {
+        clips.push_back(canvas.ClipRect());
+        TRadioPanel::Paint(canvas);
+    }
+};
+} // namespace
+
+TEST_F(Behaviour, WithoutFullRepaintAWiderPanelPaintsOnlyWhatItUncovers) {
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full);
+        auto* probe = new ClipProbe(form);
+        probe->SetBounds(10, 150, 100, 50);
+        probe->SetParent(form);
+        probe->SetVisible(true);
+        probe->SetFullRepaint(full);
+        Show();
+        probe->clips.clear();
+        probe->SetWidth(160);
+        ts::ProcessPendingMessages();
+        ASSERT_FALSE(probe->clips.empty());
+        int left = 160;
+        for (const TRect& r : probe->clips)
+            left = std::min(left, r.Left);
+        EXPECT_EQ(left, full ? 0 : 100);
+        delete probe;
+    }
+}
