@@ -54,8 +54,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Result Check(const std::vector<std::string>& args) {
-        std::string cmd = ShellQuoted(PAGECHECK);
+    // `env`: assignments for the process, as a shell takes them before a command.
+    Result Check(const std::vector<std::string>& args, const std::string& env = "") {
+        std::string cmd = env + " " + ShellQuoted(PAGECHECK);
         for (const auto& a : args)
             cmd += " " + ShellQuoted(a);
         cmd += " >" + ShellQuoted((dir_ / "out").string()) + " 2>" +
@@ -107,6 +108,11 @@ TEST_F(PageCheck, TheCardsPageAndTheDemoPageAreOk) {
         EXPECT_EQ(r.out, "ok\n");
         EXPECT_EQ(r.err, "");
     }
+    // Offscreen also when started from a desktop session of another platform (here one that
+    // cannot be reached): no window appears.
+    Result r = Check({kCardPage.string()}, "QT_QPA_PLATFORM=xcb DISPLAY=:97 WAYLAND_DISPLAY=none");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "ok\n");
 }
 
 TEST_F(PageCheck, APageForAnotherFormIsCheckedAsAPlainForm) {
