@@ -250,13 +250,13 @@ int main(int argc, char** argv) {
         return kUsage;
     }
 
-    // Qt sees none of our arguments: a file name must not be taken for one of its options. Qt
-    // keeps them for the life of its application, which outlives main.
     // Offscreen even from a desktop session, whose platform would show the window.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Its own warnings about the offscreen session (no runtime folder, windows that cannot be
     // raised) say nothing about the page; QT_LOGGING_RULES set by the caller still wins.
     setenv("QT_LOGGING_RULES", "default.warning=false", 0);
+    // Qt sees none of our arguments: a file name must not be taken for one of its options. Qt
+    // keeps them for the life of its application, which outlives main.
     static int qtArgc = 1;
     static char* qtArgv[] = {argv[0], nullptr};
     ui::testing::StartTestProcess(qtArgc, qtArgv);
