@@ -23,10 +23,14 @@
 #include <sstream>
 
 // Under the sanitizers, the process-lifetime allocations of Qt and the libraries beneath it are no
-// leak of ours (as in the test main).
+// leak of ours (as in the test main), and the tally of what was suppressed is no part of the
+// checker's answer.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libQt6Core\nleak:libQt6Gui\nleak:libQt6Widgets\nleak:libfontconfig\n"
            "leak:libfreetype\nleak:libglib-2.0\nleak:libX11\nleak:libxcb\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
 }
 
 namespace {
