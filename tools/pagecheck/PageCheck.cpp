@@ -78,6 +78,9 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
         return inner_.MessageBox(text, caption, flags);
     }
+    TMenuItem* PopupMenu(TMenuItem* root, TPoint screenPoint) override {
+        return inner_.PopupMenu(root, screenPoint);
+    }
     TPopupState OpenPopup(TPoint screenPoint) const override {
         return inner_.OpenPopup(screenPoint);
     }
