@@ -45,7 +45,8 @@ constexpr int kUsage = 2;
 constexpr std::uintmax_t kMaxPageBytes = 16u << 20;
 
 // The installed system with one resource replaced: the program's forms read their page from the
-// resource of their name, and the checker hands them the file's text in its place.
+// resource of their name, and the checker hands them the file's text in its place. Every other
+// service is passed on, so a service added to ISystem needs its line here.
 class PageResourceSystem final : public ISystem {
 public:
     PageResourceSystem(ISystem& inner, std::string name, std::string text)
@@ -101,6 +102,7 @@ public:
         inner_.AccessibleChanged(control, valueChanged);
     }
     void ControlDestroyed(TControl* control) override { inner_.ControlDestroyed(control); }
+    uint32_t SystemColor(int index) const override { return inner_.SystemColor(index); }
 
 private:
     ISystem& inner_;
