@@ -329,7 +329,7 @@ void TPicture::LoadFromBytes(const uint8_t* data, size_t size) {
 }
 
 void TPicture::LoadFromResource(const std::string& name) {
-    std::optional<std::string> data = System().Resource(name);
+    std::optional<std::string> data = Hooks().Resource(name);
     if (!data) throw EInvalidGraphic("The picture " + name + " is missing from the program");
     try {
         LoadFromBytes(reinterpret_cast<const uint8_t*>(data->data()), data->size());

@@ -324,7 +324,7 @@ void LoadPageText(TForm& root, std::string_view text, const std::string& pageNam
 }
 
 std::string ResourceText(const std::string& resourceName) {
-    std::optional<std::string> data = System().Resource(resourceName);
+    std::optional<std::string> data = Hooks().Resource(resourceName);
     if (!data) throw EPageError("The program's resource " + resourceName + " is missing");
     return *data;
 }

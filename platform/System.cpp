@@ -39,6 +39,7 @@ void ResetHooks() {
     };
     h.StartTimer = [](ITimerHost& host, unsigned id, unsigned ms) { return host.Start(id, ms); };
     h.PopupMenu = [](TMenuItem* root, TPoint p) { return System().PopupMenu(root, p); };
+    h.Resource = [](const std::string& name) { return System().Resource(name); };
     if (installed)
         h.SystemColor = [](int index) { return System().SystemColor(index); };
     else

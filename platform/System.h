@@ -118,6 +118,8 @@ struct THooks {
         MessageBox;
     std::function<bool(ITimerHost& host, unsigned id, unsigned milliseconds)> StartTimer;
     std::function<TMenuItem*(TMenuItem* root, TPoint screenPoint)> PopupMenu;
+    // The program's embedded resources (pages, pictures) by name.
+    std::function<std::optional<std::string>(const std::string& name)> Resource;
     // The colour scheme behind every system colour (ColorToRGB).
     std::function<uint32_t(int index)> SystemColor;
 };

@@ -44,72 +44,6 @@ constexpr int kUsage = 2;
 // Far above any page a person writes; a larger file is not a page.
 constexpr std::uintmax_t kMaxPageBytes = 16u << 20;
 
-// The installed system with one resource replaced: the program's forms read their page from the
-// resource of their name, and the checker hands them the file's text in its place. Every other
-// service is passed on, so a service added to ISystem needs its line here.
-class PageResourceSystem final : public ISystem {
-public:
-    PageResourceSystem(ISystem& inner, std::string name, std::string text)
-        : inner_(inner), name_(std::move(name)), text_(std::move(text)) {}
-
-    std::optional<std::string> Resource(const std::string& name) const override {
-        if (name == name_) return text_;
-        return inner_.Resource(name);
-    }
-
-    std::unique_ptr<IControlPeer> CreatePeer(TWinControl* control, TPeerKind kind,
-                                             IControlPeer* parentContainer) override {
-        return inner_.CreatePeer(control, kind, parentContainer);
-    }
-    std::unique_ptr<IFormPeer> CreateFormPeer(TForm* form) override {
-        return inner_.CreateFormPeer(form);
-    }
-    TWinControl* FocusedControl() const override { return inner_.FocusedControl(); }
-    void RunLoop() override { inner_.RunLoop(); }
-    void ExitLoop(int code) override { inner_.ExitLoop(code); }
-    void ProcessMessages() override { inner_.ProcessMessages(); }
-    void Post(std::function<void()> fn) override { inner_.Post(std::move(fn)); }
-    void WakeUp() override { inner_.WakeUp(); }
-    TRect ScreenRect() const override { return inner_.ScreenRect(); }
-    TRect WorkArea() const override { return inner_.WorkArea(); }
-    std::vector<TRect> Monitors() const override { return inner_.Monitors(); }
-    TPoint CursorPos() const override { return inner_.CursorPos(); }
-    int DisplayDepth() const override { return inner_.DisplayDepth(); }
-    int PixelsPerInch() const override { return inner_.PixelsPerInch(); }
-    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-        return inner_.MessageBox(text, caption, flags);
-    }
-    TMenuItem* PopupMenu(TMenuItem* root, TPoint screenPoint) override {
-        return inner_.PopupMenu(root, screenPoint);
-    }
-    TPopupState OpenPopup(TPoint screenPoint) const override {
-        return inner_.OpenPopup(screenPoint);
-    }
-    std::unique_ptr<ITimerHost> CreateTimerHost(std::function<void(unsigned id)> tick) override {
-        return inner_.CreateTimerHost(std::move(tick));
-    }
-    int TextWidth(const TFont& font, const std::string& text) const override {
-        return inner_.TextWidth(font, text);
-    }
-    int TextHeight(const TFont& font) const override { return inner_.TextHeight(font); }
-    int WrappedTextHeight(const TFont& font, const std::string& text, int width) const override {
-        return inner_.WrappedTextHeight(font, text, width);
-    }
-    std::unique_ptr<ITextPainter> CreateTextPainter(TSurface surface) override {
-        return inner_.CreateTextPainter(surface);
-    }
-    void AccessibleChanged(TControl* control, bool valueChanged) override {
-        inner_.AccessibleChanged(control, valueChanged);
-    }
-    void ControlDestroyed(TControl* control) override { inner_.ControlDestroyed(control); }
-    uint32_t SystemColor(int index) const override { return inner_.SystemColor(index); }
-
-private:
-    ISystem& inner_;
-    std::string name_;
-    std::string text_;
-};
-
 // A form of no class of the program, answering to the class the page names.
 class TPlainForm : public TForm {
 public:
@@ -203,10 +137,15 @@ std::optional<std::string> CheckPage(const std::string& path, const std::string&
                      "handlers\n";
     }
 
-    ISystem& native = System();
-    PageResourceSystem system(native, programForm ? programForm->resource : "", text);
-    InstallSystem(&system);
     testing::InitTestApplication();
+    // The program's forms read their page from the resource of their name: the file's text
+    // stands in for it.
+    if (programForm)
+        Hooks().Resource = [name = std::string(programForm->resource),
+                            text](const std::string& asked) -> std::optional<std::string> {
+            if (asked == name) return text;
+            return System().Resource(asked);
+        };
 
     std::optional<std::string> error;
     try {
@@ -229,7 +168,6 @@ std::optional<std::string> CheckPage(const std::string& path, const std::string&
     }
 
     testing::DoneTestApplication();
-    InstallSystem(&native);
     return error;
 }
 
