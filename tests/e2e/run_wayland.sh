@@ -200,8 +200,11 @@ if [[ $mode == xwayland ]]; then
     # keyboard to focus it with).
     xdotool key --window "$help" Escape 2>/dev/null
     wait_for "the tour's first window" window_of "High Voltage Level"
+    wait_for "Esc to hide the help window" bash -c "! xdotool search --onlyvisible --name '^Instructions for Settings utility\$' | grep -q ."
     level=$(window_of "High Voltage Level")
     [[ $(size_of "$level") == 233x182 ]] || fail "voltage window client area is $(size_of "$level"), not 233x182"
+    # (Weston's headless output fades the help window out only as it repaints: the screenshot
+    # may show it faintly.)
     shot tour
     # Closing the main window (its close box, as the window manager reports it) ends the program.
     python3 "$here/x_close.py" "$main"
