@@ -100,7 +100,9 @@ install(FILES ${SETTINGS_PACKAGING_DIR}/copyright ${staged}/changelog.gz
 
 # The Debian package. Its dependencies come from the shared libraries the program links
 # (dpkg-shlibdeps); the fonts are only recommended, since the page's texts were laid out for them
-# but any font shows them.
+# but any font shows them. Qt's X11 platform, which the program uses on X and on Wayland desktops
+# with Xwayland, comes with libqt6gui6; its Wayland platform, needed only where there is no X
+# server, is recommended.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${SETTINGS_INSTALLED_NAME})
 set(CPACK_PACKAGE_VERSION ${SETTINGS_PACKAGE_VERSION})
@@ -109,7 +111,8 @@ set(CPACK_PACKAGE_CONTACT ${SETTINGS_PACKAGE_MAINTAINER})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-dejavu-extra, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-dejavu-core, fonts-dejavu-extra, fonts-liberation, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

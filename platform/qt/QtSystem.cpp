@@ -9,6 +9,7 @@
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/AppIcon.h"
 #include "platform/qt/Overlay.h"
+#include "platform/qt/PlatformChoice.h"
 #include "platform/qt/Widgets.h"
 
 #include <QAbstractEventDispatcher>
@@ -24,7 +25,9 @@
 #include <QScreen>
 #include <QTimerEvent>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -398,7 +401,18 @@ NativeSession::NativeSession(int& argc, char** argv) {
     // The glib dispatcher reports "about to block" on every pass; the plain one only when the
     // queue is really empty, which is what the idle event means.
     setenv("QT_NO_GLIB", "1", 1);
+    // On a Wayland desktop the program runs through its X server (Xwayland) where there is one:
+    // as a Wayland client it could neither place its windows nor keep them on top, nor know
+    // where the pointer is on the screen. The user's own choice of platform stays.
+    TStartEnvironment env = ReadStartEnvironment(argc, argv);
+    std::string platform = PlatformToRequest(env);
+    if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    const char* program = argc > 0 && argv[0] ? argv[0] : "settings";
+    if (const char* slash = std::strrchr(program, '/')) program = slash + 1;
+    std::string name = program;
     impl_ = std::make_unique<Impl>(argc, argv);
+    std::string notice = WaylandNotice(env, QGuiApplication::platformName().toStdString());
+    if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), notice.c_str());
 }
 
 NativeSession::~NativeSession() = default;

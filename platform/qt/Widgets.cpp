@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -21,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <cstring>
 
@@ -484,6 +486,7 @@ void FormWindow::SetSizeLimits(bool fixed, int minClientWidth, int minClientHeig
 }
 
 void FormWindow::ShowState(TPeerWindowState state) {
+    KeepAboveMainWindow();
     switch (state) {
     case TPeerWindowState::Maximized:
         showMaximized();
@@ -498,6 +501,21 @@ void FormWindow::ShowState(TPeerWindowState state) {
             show();
         break;
     }
+}
+
+void FormWindow::KeepAboveMainWindow() {
+    // A Wayland compositor keeps no window on top for a client and places windows itself, but
+    // it keeps a window above the one it belongs to. So there every other window belongs to the
+    // main window: a click on the main window cannot hide a tool window behind it. X window
+    // managers honour the stay-on-top style and the positions asked for instead.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (!main || main == Form() || !main->HandleAllocated()) return;
+    QWidget* owner = WidgetOf(main->Handle());
+    if (!owner || !owner->windowHandle()) return;
+    // Set again at each show: a change of style re-creates the native window without it.
+    if (!windowHandle()) create();
+    windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 int FormWindow::MenuHeight() const {

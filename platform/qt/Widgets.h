@@ -133,6 +133,7 @@ private:
     // Menus are windows of their own: they take the window's palette only when told.
     void ColorMenus();
     void LayoutClient();
+    void KeepAboveMainWindow();
     int MenuHeight() const;
 
     PaintedWidget* client_;

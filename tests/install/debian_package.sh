@@ -50,6 +50,12 @@ for lib in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     grep -Fxq "$owner" <<<"$depended" || fail "Depends lacks $owner, which holds $lib"
 done
 
+# Qt's X11 platform, on which the program runs on X and on Wayland desktops through Xwayland, is
+# a plugin that no link names: the package holding it must be a dependency too.
+plugin=$(dpkg -S 'qt6/plugins/platforms/libqxcb.so' 2>/dev/null | head -n 1 | cut -d: -f1)
+[[ -n $plugin ]] || fail "no installed package holds Qt's X11 platform plugin"
+grep -Fxq "$plugin" <<<"$depended" || fail "Depends lacks $plugin, which holds Qt's X11 platform"
+
 # lintian: no error; warnings and the rest are shown.
 tags=$(lintian --no-cfg --display-info --pedantic --tag-display-limit 0 "$deb" 2>&1) || true
 echo "deb: lintian reports:"
