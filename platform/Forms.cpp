@@ -788,10 +788,10 @@ void TApplication::TrackMouse() {
         if (!System().OpenPopup(p).open) {
             // A follower may let go, or make others let go, while it is told.
             auto followers = followers_;
-            for (auto& [control, moved] : followers) {
-                auto still = [&](const auto& f) { return f.first == control; };
+            for (auto& follower : followers) {
+                auto still = [&](const auto& f) { return f.first == follower.first; };
                 if (std::find_if(followers_.begin(), followers_.end(), still) != followers_.end())
-                    moved(p, FindControlAtScreen(p));
+                    follower.second(p, FindControlAtScreen(p));
             }
         }
     }

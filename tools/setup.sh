@@ -13,6 +13,7 @@ packages=(
     desktop-file-utils appstream lintian dpkg-dev file fakeroot
     weston xwayland qt6-wayland
     qt6ct tesseract-ocr tesseract-ocr-eng
+    devscripts clang libclang-rt-14-dev
 )
 
 missing=()
