@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# debian_package.sh BUILD_DIR OUTDIR FILE_LIST: builds the Debian package with CPack into OUTDIR,
-# checks that it holds exactly the files of FILE_LIST under /usr and depends on the shared
-# libraries the program links, and runs lintian on it, which must report no error. Every tag
-# lintian reports is printed.
+# debian_package.sh BUILD_DIR OUTDIR FILE_LIST [HARDENED]: builds the Debian package with CPack
+# into OUTDIR, checks that it holds exactly the files of FILE_LIST under /usr and depends on the
+# shared libraries the program links, and runs lintian on it, which must report no error, and with
+# HARDENED=yes (the default) no hardening tag either. Every tag lintian reports is printed.
 set -euo pipefail
 build=$1
 out=$2
 list=$3
+hardened=${4:-yes}
 
 fail() {
     echo "deb: FAIL: $*" >&2
@@ -62,4 +63,10 @@ echo "deb: lintian reports:"
 echo "${tags:-  (nothing)}"
 grep -q '^E: ' <<<"$tags" && fail "lintian reports errors"
 grep -Eq '^(E|W|I|P): ' <<<"$tags" || [[ -z $tags ]] || fail "lintian did not run: $tags"
-echo "deb: no lintian error"
+if [[ $hardened == yes ]]; then
+    hardening=$(grep -E '^[EWIPX]: .*hardening-' <<<"$tags" || true)
+    [[ -z $hardening ]] || fail "lintian reports missing hardening: $hardening"
+    echo "deb: no lintian error and no hardening tag"
+else
+    echo "deb: no lintian error"
+fi
