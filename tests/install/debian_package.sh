@@ -58,7 +58,9 @@ plugin=$(dpkg -S 'qt6/plugins/platforms/libqxcb.so' 2>/dev/null | head -n 1 | cu
 grep -Fxq "$plugin" <<<"$depended" || fail "Depends lacks $plugin, which holds Qt's X11 platform"
 
 # lintian: no error; warnings and the rest are shown.
-tags=$(lintian --no-cfg --display-info --pedantic --tag-display-limit 0 "$deb" 2>&1) || true
+# Run as root (as in CI) lintian says so first; that notice is not about the package.
+tags=$(lintian --no-cfg --display-info --pedantic --tag-display-limit 0 "$deb" 2>&1 |
+    grep -v '^running with root privileges is not recommended!$') || true
 echo "deb: lintian reports:"
 echo "${tags:-  (nothing)}"
 grep -q '^E: ' <<<"$tags" && fail "lintian reports errors"
