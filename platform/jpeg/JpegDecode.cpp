@@ -171,7 +171,7 @@ bool CheckSignature(const uint8_t* data, size_t size, std::string& error) {
     return true;
 }
 
-bool CheckSize(const jpeg_decompress_struct& cinfo, std::string& error) {
+bool CheckSize(const jpeg_decompress_struct& cinfo, size_t maxPixelBytes, std::string& error) {
     const size_t width = cinfo.image_width, height = cinfo.image_height;
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width > size_t(kMaxDimension) || height > size_t(kMaxDimension)) {
@@ -179,10 +179,11 @@ bool CheckSize(const jpeg_decompress_struct& cinfo, std::string& error) {
                 std::to_string(kMaxDimension) + " a side)";
         return false;
     }
-    if (width * height * 4 > kMaxPixelBytes) {
+    const size_t limit = std::min(maxPixelBytes, kMaxPixelBytes);
+    if (width * height * 4 > limit) {
         error = "JPEG image is too large: " + size + " pixels need " +
                 std::to_string((width * height * 4) >> 20) + " MiB (limit " +
-                std::to_string(kMaxPixelBytes >> 20) + " MiB)";
+                std::to_string(limit >> 20) + " MiB)";
         return false;
     }
     return true;
@@ -305,7 +306,7 @@ bool DecodeInto(const uint8_t* data, size_t size, Image& out, std::string& error
         return false;
     }
     // Before the library allocates anything the size of the image.
-    if (!CheckSize(cinfo, error)) return false;
+    if (!CheckSize(cinfo, options.maxPixelBytes, error)) return false;
 
     Configure(cinfo, options.paletteDisplay);
     if (!session.Run(DimensionsStep, error)) return false;

@@ -18,14 +18,17 @@ struct Image {
     std::vector<uint32_t> palette;
 };
 
-struct Options {
-    // The display has 8 bits per pixel or fewer: quantize to a palette of at most 256 colours.
-    bool paletteDisplay = false;
-};
-
 // Largest accepted width or height, and largest true-colour pixel buffer (4 bytes a pixel).
 inline constexpr int kMaxDimension = 16384;
 inline constexpr std::size_t kMaxPixelBytes = std::size_t{256} << 20;
+
+struct Options {
+    // The display has 8 bits per pixel or fewer: quantize to a palette of at most 256 colours.
+    bool paletteDisplay = false;
+    // A smaller budget than kMaxPixelBytes for a caller that must stay quick: a file of a few
+    // hundred bytes may declare tens of millions of pixels, and decoding them takes seconds.
+    std::size_t maxPixelBytes = kMaxPixelBytes;
+};
 
 // Decodes a whole JPEG held in memory at full scale with fancy upsampling. Greyscale images come
 // out grey, CMYK and YCCK images are converted to colour. On failure returns false, leaves `out`

@@ -13,10 +13,18 @@ void Require(bool ok) {
     if (!ok) std::abort();
 }
 
+// A few hundred bytes of arithmetic-coded data may declare tens of millions of pixels, which take
+// seconds to decode (and ten times that instrumented) without anything being wrong. Fuzzing keeps
+// to a smaller picture, so that a slow unit means a real hang; the limit itself is still checked.
+constexpr size_t kFuzzPixelBytes = size_t{16} << 20;
+
 void Check(const uint8_t* data, size_t size, bool palette) {
     jpeg::Image image;
     std::string error;
-    const bool ok = jpeg::Decode(data, size, image, error, {palette});
+    jpeg::Options options;
+    options.paletteDisplay = palette;
+    options.maxPixelBytes = kFuzzPixelBytes;
+    const bool ok = jpeg::Decode(data, size, image, error, options);
     if (!ok) {
         Require(!error.empty() && error.find('\n') == std::string::npos);
         Require(image.width == 0 && image.height == 0 && image.pixels.empty() &&
@@ -27,6 +35,7 @@ void Check(const uint8_t* data, size_t size, bool palette) {
     Require(image.width > 0 && image.height > 0);
     Require(image.width <= jpeg::kMaxDimension && image.height <= jpeg::kMaxDimension);
     const size_t pixels = size_t(image.width) * size_t(image.height);
+    Require(pixels * 4 <= kFuzzPixelBytes);
     if (image.paletted) {
         Require(palette);
         Require(image.pixels.size() == pixels);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -464,6 +466,35 @@ TEST(JpegDecode, NewerJfifRevisionStillDecodes) {
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.stderrText, "");
     ExpectQuadrants(d.image, kColourQuadrants, 2, 12);
+}
+
+// Found by fuzzing: 333 bytes of arithmetic-coded CMYK that declare 8195 x 4107 pixels and decode
+// (the coder feeds zeros once its data ends, as the standard lets an encoder drop trailing zero
+// bytes), taking seconds. A caller's smaller budget refuses it before anything is allocated; the
+// budget is inclusive.
+TEST(JpegDecode, ACallersPixelBudgetRefusesALargerPictureUpFront) {
+    std::ifstream in(SETTINGS_FUZZ_CORPUS "/jpeg/regress-slow-arithmetic-cmyk-8195x4107.jpg",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const Bytes file{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(file.size(), 333u);
+    const size_t needed = size_t{8195} * 4107 * 4;
+
+    jpeg::Options options;
+    options.maxPixelBytes = size_t{16} << 20;
+    jpeg::Image image;
+    std::string error;
+    EXPECT_FALSE(jpeg::Decode(file.data(), file.size(), image, error, options));
+    EXPECT_EQ(error, "JPEG image is too large: 8195 x 4107 pixels need 128 MiB (limit 16 MiB)");
+    EXPECT_TRUE(image.pixels.empty());
+
+    options.maxPixelBytes = needed - 1;
+    EXPECT_FALSE(jpeg::Decode(file.data(), file.size(), image, error, options));
+    options.maxPixelBytes = needed;
+    ASSERT_TRUE(jpeg::Decode(file.data(), file.size(), image, error, options)) << error;
+    EXPECT_EQ(image.width, 8195);
+    EXPECT_EQ(image.height, 4107);
+    EXPECT_EQ(image.pixels.size(), needed);
 }
 
 } // namespace
