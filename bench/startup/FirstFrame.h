@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
 
@@ -16,4 +17,14 @@ inline void ReportFirstFrame() {
                                 self.ru_utime.tv_usec + self.ru_stime.tv_usec;
     std::printf("first-frame %lld %lld\n", now.tv_sec * 1000000000LL + now.tv_nsec, cpuMicros);
     std::fflush(stdout);
+    // FIRST_FRAME_SMAPS=FILE keeps the memory map as it stands now, to see where memory goes.
+    if (const char* keep = std::getenv("FIRST_FRAME_SMAPS")) {
+        std::FILE* in = std::fopen("/proc/self/smaps", "r");
+        std::FILE* out = std::fopen(keep, "w");
+        char chunk[4096];
+        for (std::size_t n; in && out && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+            std::fwrite(chunk, 1, n, out);
+        if (in) std::fclose(in);
+        if (out) std::fclose(out);
+    }
 }

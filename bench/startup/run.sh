@@ -34,9 +34,9 @@ awk -v n="$runs" \
     -v ws="$(median "${wall_s[@]}")" -v wb="$(median "${wall_b[@]}")" \
     -v cs="$(median "${cpu_s[@]}")" -v cb="$(median "${cpu_b[@]}")" \
     -v ms="$(median "${rss_s[@]}")" -v mb="$(median "${rss_b[@]}")" 'BEGIN {
-    printf "medians of %d alternating runs, settings against bare Qt (photograph, File/Settings/Help)\n", n
+    printf "medians of %d alternating runs, settings against bare Qt (icon, header, photograph, glow, File/Settings/Help)\n", n
     printf "first frame:    settings %6.1f ms, bare %6.1f ms, ratio %.2f (target 1.00)\n",
            ws / 1000, wb / 1000, ws / wb
-    printf "CPU by then:    settings %6.1f ms, bare %6.1f ms, ratio %.2f\n", cs / 1000, cb / 1000, cs / cb
-    printf "peak resident:  settings %6.1f MiB, bare %6.1f MiB, ratio %.2f (target 1.05)\n",
+    printf "CPU by then:    settings %6.1f ms, bare %6.1f ms, ratio %.2f (target 1.00)\n", cs / 1000, cb / 1000, cs / cb
+    printf "peak resident:  settings %6.1f MiB, bare %6.1f MiB, ratio %.2f (target 1.03)\n",
            ms / 1024, mb / 1024, ms / mb }'

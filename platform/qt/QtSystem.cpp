@@ -239,7 +239,13 @@ public:
         });
         if (auto* d = QAbstractEventDispatcher::instance(qApp->thread()))
             idle_ = QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, &context_, [] {
-                if (Application) Guarded(Application, [] { Application->DoIdle(); });
+                if (!Application) return;
+                // The first frame is complete once the main window has painted and the
+                // program's own start-up idle work has run: then the icon's larger sizes follow.
+                const TForm* main = Application->MainForm();
+                const bool frameComplete = main && main->FirstPaintDone() && !Application->OnIdle;
+                Guarded(Application, [] { Application->DoIdle(); });
+                if (frameComplete) CompleteAppIcon();
             });
     }
     ~QtSystem() override {

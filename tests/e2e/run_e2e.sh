@@ -25,6 +25,12 @@ main=$(window_of Setup)
 wait_for "the Setup window to be maximised" \
     bash -c "xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED_VERT"
 
+# The icon in every size drawn: the title-bar sizes from the start, the rest once the first frame
+# is complete.
+icon_sizes() { xprop -len 999999999 -id "$main" _NET_WM_ICON | grep -o "Icon ([0-9]* x" | tr -dc '0-9\n' | xargs; }
+icon_complete() { [[ $(icon_sizes) == "16 24 32 48 64 128 256" ]]; }
+wait_for "the window icon in every size" icon_complete
+
 wait_for "the help window" window_of "Instructions for Settings utility"
 help=$(window_of "Instructions for Settings utility")
 [[ $(size_of "$help") == 390x177 ]] || fail "help window client area is $(size_of "$help"), not 390x177"
