@@ -45,7 +45,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
     if (parent == this) throw Exception("A control cannot be its own parent");
     if (parent_) {
-        if (visible_ && !IsWindowed()) parent_->Invalidate();
+        if (visible_ && !IsWindowed()) parent_->InvalidateRect(BoundsRect());
         parent_->RemoveControl(this);
     }
     parent_ = nullptr;
@@ -81,7 +81,7 @@ void TControl::SetBoundsInternal(int left, int top, int width, int height) {
     }
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
     const bool resized = width != width_ || height != height_;
-    if (!IsWindowed() && parent_ && visible_) parent_->Invalidate();
+    if (!IsWindowed() && parent_ && visible_) parent_->InvalidateRect(BoundsRect());
     left_ = left;
     top_ = top;
     width_ = width;
@@ -137,7 +137,7 @@ TPoint TControl::ClientToScreen(TPoint p) const {
 
 void TControl::SetVisible(bool v) {
     if (v == visible_) return;
-    if (!v && !IsWindowed() && parent_) parent_->Invalidate();
+    if (!v && !IsWindowed() && parent_) parent_->InvalidateRect(BoundsRect());
     visible_ = v;
     VisibleChanged();
 }
@@ -396,7 +396,8 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
 
 void TControl::Invalidate() {
     if (IsDestroying()) return;
-    if (parent_ && visible_) parent_->Invalidate();
+    // A graphic control is pixels of its parent: only where it stands needs painting again.
+    if (parent_ && visible_) parent_->InvalidateRect(BoundsRect());
 }
 
 void TControl::BringToFront() {
@@ -584,6 +585,11 @@ void TWinControl::SendToBack() {
 void TWinControl::Invalidate() {
     if (IsDestroying() || !peer_) return;
     peer_->Invalidate();
+}
+
+void TWinControl::InvalidateRect(const TRect& r) {
+    if (IsDestroying() || !peer_ || r.Right <= r.Left || r.Bottom <= r.Top) return;
+    peer_->InvalidateRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 void TWinControl::Repaint() {
@@ -833,7 +839,8 @@ void TWinControl::RemoveControl(TControl* c) {
         wc->DestroyPeer();
     }
     if (!IsDestroying()) {
-        Invalidate();
+        // Only where the child stood shows something else now.
+        InvalidateRect(c->BoundsRect());
         if (c->Align() != TAlign::alNone) Realign();
     }
 }

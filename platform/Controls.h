@@ -272,6 +272,8 @@ public:
     void BringToFront() override;
     void SendToBack() override;
     void Invalidate() override;
+    // Schedules a paint of part of the client area: where a graphic child is or was.
+    void InvalidateRect(const TRect& r);
     void ChangeScale(int m, int d) override;
     // Scales the control and its children by m / d, then lays them out once.
     void ScaleBy(int m, int d);

@@ -51,6 +51,8 @@ public:
     virtual IControlPeer* ChildContainer() { return this; }
     // Schedules a paint of the whole control, or paints it now.
     virtual void Invalidate() = 0;
+    // Schedules a paint of part of the control's client area.
+    virtual void InvalidateRect(int left, int top, int width, int height) = 0;
     virtual void Repaint() = 0;
     virtual void Raise() = 0;
     virtual void Lower() = 0;

@@ -433,6 +433,10 @@ void FormWindow::Invalidate() {
     client_->update();
 }
 
+void FormWindow::InvalidateRect(int left, int top, int width, int height) {
+    client_->update(left, top, width, height);
+}
+
 void FormWindow::Repaint() {
     client_->repaint();
 }

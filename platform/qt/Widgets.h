@@ -54,6 +54,9 @@ public:
         this->setParent(container ? WidgetOf(container) : nullptr);
     }
     void Invalidate() override { this->update(); }
+    void InvalidateRect(int left, int top, int width, int height) override {
+        this->update(left, top, width, height);
+    }
     void SetStaticContents(bool v) override { this->setAttribute(Qt::WA_StaticContents, v); }
     void Repaint() override { this->repaint(); }
     void Raise() override { this->raise(); }
@@ -107,6 +110,7 @@ public:
     IControlPeer* ChildContainer() override { return client_; }
     void SetGeometry(int left, int top, int width, int height) override;
     void Invalidate() override;
+    void InvalidateRect(int left, int top, int width, int height) override;
     void Repaint() override;
     void SetTitle(const std::string& title) override;
     void SetLook(const TWindowLook& look) override;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -591,4 +592,55 @@ TEST_F(PlatformControls, PanelsAreOpaqueAndPaintTheirWholeFace) {
     panel->PaintWindow(canvas, panel->ClientRect());
     for (TPoint p : {TPoint{0, 0}, TPoint{2, 15}, TPoint{39, 29}, TPoint{20, 15}})
         EXPECT_EQ(canvas.Pixel(p.X, p.Y), ColorToRGB(0x00204060)) << p.X << "," << p.Y;
+}
+
+namespace {
+// A panel that notes the part of itself each paint covers.
+class TPaintNoting : public TCustomPanel {
+public:
+    using TCustomPanel::TCustomPanel;
+    std::vector<TRect> painted;
+    void Paint(TCanvas& canvas) override {
+        painted.push_back(canvas.ClipRect());
+        TCustomPanel::Paint(canvas);
+    }
+    // The smallest rectangle holding every part painted since the last call, or an empty one.
+    TRect TakePainted() {
+        TRect all{};
+        for (const TRect& r : painted)
+            all = all.Width() == 0
+                      ? r
+                      : TRect{std::min(all.Left, r.Left), std::min(all.Top, r.Top),
+                              std::max(all.Right, r.Right), std::max(all.Bottom, r.Bottom)};
+        painted.clear();
+        return all;
+    }
+};
+} // namespace
+
+TEST_F(PlatformControls, AGraphicChildRepaintsItsParentOnlyWhereItIsAndWas) {
+    auto* panel = Add<TPaintNoting>(form, Bounds(0, 0, 300, 200));
+    auto* g = Add<TGraphicControl>(panel, Bounds(40, 30, 50, 20));
+    form->SetClientWidth(300);
+    form->SetClientHeight(200);
+    form->Show();
+    seam::ProcessPendingMessages();
+    ASSERT_EQ(panel->TakePainted(), Bounds(0, 0, 300, 200)) << "the first paint covers the panel";
+
+    g->Invalidate();
+    seam::ProcessPendingMessages();
+    EXPECT_EQ(panel->TakePainted(), Bounds(40, 30, 50, 20));
+
+    g->SetBounds(100, 60, 50, 20); // where it was and where it is now
+    seam::ProcessPendingMessages();
+    EXPECT_EQ(panel->TakePainted(), Bounds(40, 30, 110, 50));
+
+    g->Hide();
+    seam::ProcessPendingMessages();
+    EXPECT_EQ(panel->TakePainted(), Bounds(100, 60, 50, 20));
+
+    g->Show();
+    g->SetParent(nullptr);
+    seam::ProcessPendingMessages();
+    EXPECT_EQ(panel->TakePainted(), Bounds(100, 60, 50, 20));
 }
