@@ -339,20 +339,21 @@ namespace prop {
 
 namespace {
 // Flags by name, written as the sorted names in brackets.
-template <class V> PropType<V> Flags(std::vector<std::pair<std::string, V>> names) {
+template <class V> PropType<V> Flags(std::vector<std::pair<std::string, V>> list) {
+    auto names = std::make_shared<const std::vector<std::pair<std::string, V>>>(std::move(list));
     return {[names](const page::Value& v) {
                 V flags = 0;
                 for (const auto& s : LoadContext::Set(v)) {
-                    auto it = std::find_if(names.begin(), names.end(),
+                    auto it = std::find_if(names->begin(), names->end(),
                                            [&](const auto& n) { return SameText(n.first, s); });
-                    if (it == names.end()) throw Exception("'" + s + "' is not a valid value");
+                    if (it == names->end()) throw Exception("'" + s + "' is not a valid value");
                     flags |= it->second;
                 }
                 return flags;
             },
             [names](const V& flags) {
                 std::vector<std::string> set;
-                for (const auto& [name, bit] : names)
+                for (const auto& [name, bit] : *names)
                     if (flags & bit) set.push_back(Lower(name));
                 std::sort(set.begin(), set.end());
                 std::string out = "[";

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -44,6 +45,9 @@ struct PropertyInfo {
     std::function<std::string(const std::any&)> textOf;
     // Text of the declared default; none when a page always writes the property.
     std::optional<std::string> declaredDefault;
+    // What the operations above share (a typed property's getter, setter and type), held once
+    // for the property and its copies on exposing classes; the operations refer to it.
+    std::shared_ptr<const void> shared;
 
     // Whether a page that writes this value could have left the property out.
     bool IsDeclaredDefault(const page::Value& v) const;
@@ -153,25 +157,32 @@ private:
     static const T& Self(const TComponent& c) { return Self(const_cast<TComponent&>(c)); }
 
     // A property read and written through its type: the setter, the getter's text, and the text
-    // of written and typed values.
+    // of written and typed values. The getter, setter and type are kept once; each operation
+    // holds only a pointer to them, small enough to need no memory of its own.
     template <class V, class G, class S>
     static PropertyInfo Typed(const std::string& name, G get, S set, const PropType<V>& type) {
+        struct Access {
+            G get;
+            S set;
+            PropType<V> type;
+        };
+        auto shared = std::make_shared<const Access>(Access{get, set, type});
+        const Access* a = shared.get();
         PropertyInfo p;
         p.name = name;
-        p.set = [set, type](TComponent& c, const page::Value& v, LoadContext&) {
-            std::invoke(set, Self(c), type.read(v));
+        p.shared = std::move(shared);
+        p.set = [a](TComponent& c, const page::Value& v, LoadContext&) {
+            std::invoke(a->set, Self(c), a->type.read(v));
         };
-        p.current = [get, type](const TComponent& c) {
-            return type.text(std::invoke(get, Self(c)));
-        };
-        p.canonical = [type](const page::Value& v) -> std::optional<std::string> {
+        p.current = [a](const TComponent& c) { return a->type.text(std::invoke(a->get, Self(c))); };
+        p.canonical = [a](const page::Value& v) -> std::optional<std::string> {
             try {
-                return type.text(type.read(v));
+                return a->type.text(a->type.read(v));
             } catch (const std::exception&) {
                 return std::nullopt;
             }
         };
-        p.textOf = [type](const std::any& a) { return type.text(std::any_cast<const V&>(a)); };
+        p.textOf = [a](const std::any& v) { return a->type.text(std::any_cast<const V&>(v)); };
         return p;
     }
     ClassBuilder& Add(PropertyInfo p);
@@ -296,31 +307,34 @@ PropType<V> Int(V lo = std::numeric_limits<V>::min(), V hi = std::numeric_limits
 }
 
 // One of the named values, written by its name.
-template <class E> PropType<E> Enum(std::vector<std::pair<std::string, E>> names) {
+template <class E> PropType<E> Enum(std::vector<std::pair<std::string, E>> list) {
+    // One table for both directions and every copy of the type.
+    auto names = std::make_shared<const std::vector<std::pair<std::string, E>>>(std::move(list));
     return {[names](const page::Value& v) {
                 std::string id = LoadContext::Ident(v);
-                for (const auto& [name, value] : names)
+                for (const auto& [name, value] : *names)
                     if (SameText(name, id)) return value;
                 throw Exception("'" + id + "' is not a valid value");
             },
             [names](const E& e) {
-                for (const auto& [name, value] : names)
+                for (const auto& [name, value] : *names)
                     if (value == e) return Lower(name);
                 return std::to_string(static_cast<int64_t>(e));
             }};
 }
 
 // An integer, or one of the named values; written by name where the value has one.
-template <class V> PropType<V> IntOrName(std::vector<std::pair<std::string, V>> names) {
+template <class V> PropType<V> IntOrName(std::vector<std::pair<std::string, V>> list) {
+    auto names = std::make_shared<const std::vector<std::pair<std::string, V>>>(std::move(list));
     return {[names](const page::Value& v) {
                 if (v.kind == page::Value::Kind::Integer) return Int<V>().read(v);
                 std::string id = LoadContext::Ident(v);
-                for (const auto& [name, value] : names)
+                for (const auto& [name, value] : *names)
                     if (SameText(name, id)) return value;
                 throw Exception("'" + id + "' is not a valid value");
             },
             [names](const V& n) {
-                for (const auto& [name, value] : names)
+                for (const auto& [name, value] : *names)
                     if (value == n) return Lower(name);
                 return std::to_string(n);
             }};
