@@ -253,8 +253,10 @@ void TBoardHighlight::GlowImages(int scale, TBitmap& rest, TBitmap& bright, TBit
         // The background as the screen shows it (enlarged pixel for pixel above scale 1), with
         // the ring drawn at the image's own size.
         s.image.Canvas().CopyRect(Bounds(0, 0, iw, ih), background_.Canvas(), Bounds(0, 0, w, h));
-        glow::RenderGlow(s.image.ScanLine(0), s.image.StrideBytes(), iw - 1, ih - 1, s.whiteCore,
-                         glowColor_, s.strength);
+        // The ring's shape depends only on the size, the core and the strength, so circles of
+        // one size and kind share it; each blends its own colour into its own background.
+        const auto shape = glow::SharedGlowShape(iw - 1, ih - 1, s.whiteCore, s.strength);
+        glow::BlendGlow(*shape, s.image.ScanLine(0), s.image.StrideBytes(), glowColor_);
     }
 }
 
