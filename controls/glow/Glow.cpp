@@ -162,11 +162,36 @@ GlowShape::GlowShape(int lastColumn, int lastRow, bool whiteCore, float strength
             const float d = static_cast<float>(static_cast<double>(u) * u + vv);
             if (d >= 1.0f) continue;
             const auto [k, w, white] = WeightsAt(d, whiteCore, strengthD);
-            pixels_.push_back({static_cast<int>(x), k, w, white});
+            const Blend blend = d < kInnerDiscLimit ? Blend::InnerDisc
+                                : white             ? Blend::White
+                                                    : Blend::Ring;
+            pixels_.push_back({static_cast<int>(x), k, w, blend});
             if (!(k >= 0.0f && k <= 1.0f && w >= 0.0f && w <= 1.0f)) unitWeights_ = false;
         }
     }
     rowStart_.push_back(pixels_.size());
+    // The inner disc's weights do not depend on the radius.
+    const Weights inner = WeightsAt(0.0f, whiteCore, strengthD);
+    innerK_ = inner.k;
+    innerW_ = inner.w;
+}
+
+std::shared_ptr<const GlowShape::InnerTable> GlowShape::InnerTableFor(uint32_t color) const {
+    color &= 0xFFFFFFu;
+    const std::lock_guard lock(tablesMutex_);
+    for (const auto& [c, table] : tables_)
+        if (c == color) return table;
+    auto table = std::make_shared<InnerTable>();
+    const double channels[3] = {static_cast<double>((color >> 16) & 0xFFu),
+                                static_cast<double>((color >> 8) & 0xFFu),
+                                static_cast<double>(color & 0xFFu)};
+    for (int ch = 0; ch < 3; ++ch)
+        for (int b = 0; b < 256; ++b)
+            (*table)[ch * 256 + b] = FastBlend(b, channels[ch], innerK_, innerW_);
+    constexpr std::size_t kMaxTables = 4;
+    if (tables_.size() == kMaxTables) tables_.erase(tables_.begin());
+    tables_.emplace_back(color, table);
+    return table;
 }
 
 void BlendGlow(const GlowShape& shape, uint8_t* bits, int strideBytes, uint32_t color) {
@@ -178,22 +203,32 @@ void BlendGlow(const GlowShape& shape, uint8_t* bits, int strideBytes, uint32_t 
     const double green = static_cast<double>((color >> 8) & 0xFFu);
     const double blue = static_cast<double>((color >> 16) & 0xFFu);
     const GlowShape::Pixel* pixels = shape.pixels_.data();
+    const auto table = shape.InnerTableFor(color);
+    const uint8_t* inner = table->data();
     const auto blendAll = [&](auto blend) {
         for (std::size_t y = 0; y + 1 < shape.rowStart_.size(); ++y) {
             uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * strideBytes;
             for (std::size_t i = shape.rowStart_[y], end = shape.rowStart_[y + 1]; i < end; ++i) {
                 const GlowShape::Pixel p = pixels[i];
-                const double k = p.k, w = p.w;
                 uint8_t* pixel = row + static_cast<std::ptrdiff_t>(p.x) * 4;
-                if (p.white) {
-                    pixel[0] = blend(255.0, blue, k, w);
-                    pixel[1] = blend(255.0, green, k, w);
-                    pixel[2] = blend(255.0, red, k, w);
-                } else {
+                switch (p.blend) {
+                case GlowShape::Blend::InnerDisc:
+                    pixel[0] = inner[pixel[0]];
+                    pixel[1] = inner[256 + pixel[1]];
+                    pixel[2] = inner[512 + pixel[2]];
+                    break;
+                case GlowShape::Blend::White:
+                    pixel[0] = blend(255.0, blue, p.k, p.w);
+                    pixel[1] = blend(255.0, green, p.k, p.w);
+                    pixel[2] = blend(255.0, red, p.k, p.w);
+                    break;
+                case GlowShape::Blend::Ring: {
                     const double b = pixel[0], g = pixel[1], r = pixel[2];
-                    pixel[0] = blend(b, blue, k, w);
-                    pixel[1] = blend(g, green, k, w);
-                    pixel[2] = blend(r, red, k, w);
+                    pixel[0] = blend(b, blue, p.k, p.w);
+                    pixel[1] = blend(g, green, p.k, p.w);
+                    pixel[2] = blend(r, red, p.k, p.w);
+                    break;
+                }
                 }
             }
         }

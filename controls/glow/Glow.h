@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace glow {
@@ -44,18 +47,28 @@ public:
 private:
     friend void BlendGlow(const GlowShape& shape, uint8_t* bits, int strideBytes, uint32_t color);
 
+    enum class Blend : uint8_t { Ring, White, InnerDisc };
     struct Pixel {
         int x;
         // The weights of the background and of the colour; a white pixel blends with white
-        // instead of the background.
+        // instead of the background. Inner-disc pixels all have the same weights, and a table
+        // of their 256 outcomes per channel replaces the arithmetic.
         float k, w;
-        bool white;
+        Blend blend;
     };
+    // Blue, green and red outcomes of the inner disc's blend for every background byte.
+    using InnerTable = std::array<uint8_t, 3 * 256>;
+    std::shared_ptr<const InnerTable> InnerTableFor(uint32_t color) const;
+
     int lastColumn_, lastRow_;
     // The covered pixels row by row, left to right; row y's are rowStart_[y] up to
     // rowStart_[y + 1].
     std::vector<Pixel> pixels_;
     std::vector<std::size_t> rowStart_;
+    float innerK_ = 1, innerW_ = 0;
+    // The inner disc's tables for the colours blended last (a kind has one colour).
+    mutable std::mutex tablesMutex_;
+    mutable std::vector<std::pair<uint32_t, std::shared_ptr<const InnerTable>>> tables_;
     // Every weight lies in 0..1 (a strength in 0..1), so no blend leaves a byte.
     bool unitWeights_ = true;
 };
