@@ -195,10 +195,12 @@ bool TBoardHighlight::OnBoardImage() const {
 }
 
 bool TBoardHighlight::IsTwin(const TControl* other) const {
-    if (!other || !OnBoardImage() || other->Parent() != parent_) return false;
-    if (!IsExactly<TBoardHighlight>(other) || !IsExactly<TBoardHighlight>(this)) return false;
+    // Asked for every child in every twin walk: the kind and title, which rule out most
+    // children, before the tests of this circle's own class and parent.
+    if (!other || other->Parent() != parent_ || !IsExactly<TBoardHighlight>(other)) return false;
     auto* o = static_cast<const TBoardHighlight*>(other);
-    return o->title_ == title_ && o->type_ == type_;
+    if (o->type_ != type_ || o->title_ != title_) return false;
+    return IsExactly<TBoardHighlight>(this) && OnBoardImage();
 }
 
 void TBoardHighlight::NotifyTwins(unsigned msg) {
