@@ -29,6 +29,16 @@
 #include <utility>
 #include <vector>
 
+// Under the sanitizers, the process-lifetime allocations of Qt and the libraries beneath it are no
+// leak of ours (as in the test main); reported, they would end the process before it prints.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6Core\nleak:libQt6Gui\nleak:libQt6Widgets\nleak:libfontconfig\n"
+           "leak:libfreetype\nleak:libglib-2.0\nleak:libX11\nleak:libxcb\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 using namespace ui;
 namespace ts = ui::testing;
 using Clock = std::chrono::steady_clock;
