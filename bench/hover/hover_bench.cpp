@@ -197,7 +197,10 @@ struct Figures {
     std::vector<double> firstFrame, firstOpen, reopen, twinEnter, twinLeave, repaint, images;
 };
 
-void MoveTo(TPoint p);
+void MoveTo(TPoint p) {
+    ts::SetCursorPos(p.X, p.Y);
+    Application->TrackMouse();
+}
 
 void Hover(TControl* c) {
     MoveTo(c->ClientToScreen({c->Width() / 2, c->Height() / 2}));
@@ -206,11 +209,6 @@ void Hover(TControl* c) {
 // A point of the photograph off every circle and off the way to the counter window.
 TPoint AwayPoint(TMainForm* form) {
     return form->BoardImage1->ClientToScreen({2, form->BoardImage1->Height() - 2});
-}
-
-void MoveTo(TPoint p) {
-    ts::SetCursorPos(p.X, p.Y);
-    Application->TrackMouse();
 }
 
 void MoveAway(TMainForm* form) {
@@ -257,6 +255,7 @@ void RunOnce(const Page& page, Figures& f) {
     t0 = Clock::now();
     Hover(circle);
     t1 = Clock::now();
+    if (!circle->Popup()->Visible()) Fail("the tool window did not open again");
     f.reopen.push_back(Micros(t0, t1));
     MoveAway(form);
 
