@@ -195,10 +195,12 @@ bool TBoardHighlight::OnBoardImage() const {
 }
 
 bool TBoardHighlight::IsTwin(const TControl* other) const {
-    if (!other || !OnBoardImage() || other->Parent() != parent_) return false;
-    if (!IsExactly<TBoardHighlight>(other) || !IsExactly<TBoardHighlight>(this)) return false;
+    // Asked for every child in every twin walk: the kind and title, which rule out most
+    // children, before the tests of this circle's own class and parent.
+    if (!other || other->Parent() != parent_ || !IsExactly<TBoardHighlight>(other)) return false;
     auto* o = static_cast<const TBoardHighlight*>(other);
-    return o->title_ == title_ && o->type_ == type_;
+    if (o->type_ != type_ || o->title_ != title_) return false;
+    return IsExactly<TBoardHighlight>(this) && OnBoardImage();
 }
 
 void TBoardHighlight::NotifyTwins(unsigned msg) {
@@ -253,8 +255,10 @@ void TBoardHighlight::GlowImages(int scale, TBitmap& rest, TBitmap& bright, TBit
         // The background as the screen shows it (enlarged pixel for pixel above scale 1), with
         // the ring drawn at the image's own size.
         s.image.Canvas().CopyRect(Bounds(0, 0, iw, ih), background_.Canvas(), Bounds(0, 0, w, h));
-        glow::RenderGlow(s.image.ScanLine(0), s.image.StrideBytes(), iw - 1, ih - 1, s.whiteCore,
-                         glowColor_, s.strength);
+        // The ring's shape depends only on the size, the core and the strength, so circles of
+        // one size and kind share it; each blends its own colour into its own background.
+        const auto shape = glow::SharedGlowShape(iw - 1, ih - 1, s.whiteCore, s.strength);
+        glow::BlendGlow(*shape, s.image.ScanLine(0), s.image.StrideBytes(), glowColor_);
     }
 }
 

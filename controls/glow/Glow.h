@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace glow {
 
@@ -22,5 +27,61 @@ namespace glow {
 // The caller's floating-point rounding mode is restored on return.
 void RenderGlow(uint8_t* bits, int strideBytes, int lastColumn, int lastRow, bool whiteCore,
                 uint32_t color, float strength);
+
+// The ring of RenderGlow for one size, core and strength, apart from any colour or background:
+// which pixels lie inside the ellipse and the two weights of each. Circles of one size and kind
+// have the same shapes, so they are worked out once and each circle only blends its own colour
+// into its own background with BlendGlow, which gives exactly RenderGlow's pixels.
+class GlowShape {
+public:
+    // An empty shape (nothing is blended) where RenderGlow would leave the image unchanged: less
+    // than 2 pixels wide or high, or a NaN or infinite strength.
+    GlowShape(int lastColumn, int lastRow, bool whiteCore, float strength);
+
+    int LastColumn() const { return lastColumn_; }
+    int LastRow() const { return lastRow_; }
+    bool Empty() const { return pixels_.empty(); }
+    // How many pixels the ring covers.
+    std::size_t Size() const { return pixels_.size(); }
+
+private:
+    friend void BlendGlow(const GlowShape& shape, uint8_t* bits, int strideBytes, uint32_t color);
+
+    enum class Blend : uint8_t { Ring, White, InnerDisc };
+    struct Pixel {
+        int x;
+        // The weights of the background and of the colour; a white pixel blends with white
+        // instead of the background. Inner-disc pixels all have the same weights, and a table
+        // of their 256 outcomes per channel replaces the arithmetic.
+        float k, w;
+        Blend blend;
+    };
+    // Blue, green and red outcomes of the inner disc's blend for every background byte.
+    using InnerTable = std::array<uint8_t, 3 * 256>;
+    std::shared_ptr<const InnerTable> InnerTableFor(uint32_t color) const;
+
+    int lastColumn_, lastRow_;
+    // The covered pixels row by row, left to right; row y's are rowStart_[y] up to
+    // rowStart_[y + 1].
+    std::vector<Pixel> pixels_;
+    std::vector<std::size_t> rowStart_;
+    float innerK_ = 1, innerW_ = 0;
+    // The inner disc's tables for the colours blended last (a kind has one colour).
+    mutable std::mutex tablesMutex_;
+    mutable std::vector<std::pair<uint32_t, std::shared_ptr<const InnerTable>>> tables_;
+    // Every weight lies in 0..1 (a strength in 0..1), so no blend leaves a byte.
+    bool unitWeights_ = true;
+};
+
+// RenderGlow with a shape worked out before: the same image layout and rules, the same pixels.
+// The image must be at least the shape's size; with a null `bits` or a stride shorter than the
+// shape's rows the image is left unchanged.
+void BlendGlow(const GlowShape& shape, uint8_t* bits, int strideBytes, uint32_t color);
+
+// The shape for these parameters, worked out on first request and kept for later ones. The
+// store holds the shapes used last, up to a bounded number of pixels; a shape handed out stays
+// valid for as long as its holder keeps it. Safe to call from any thread.
+std::shared_ptr<const GlowShape> SharedGlowShape(int lastColumn, int lastRow, bool whiteCore,
+                                                 float strength);
 
 } // namespace glow

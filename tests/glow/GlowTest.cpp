@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -379,6 +380,86 @@ TEST(RenderGlow, IgnoresAndRestoresTheCallersRoundingMode) {
         for (int x = 0; x <= 8; ++x)
             EXPECT_EQ(image.RgbAt(x, 32), bright.row32[std::size_t(x)]) << mode << " column " << x;
     }
+}
+
+// A circle's glow from a shared shape is exactly the glow the routine renders directly: for the
+// three kinds' colours and strengths at the board page's sizes and beyond, for colours and
+// strengths no kind has (a top byte that is ignored, strengths outside 0..1 that clamp, ones that
+// are not finite), on a background of every byte value, in a padded image, whatever rounding
+// mode the caller left set.
+TEST(GlowShape, BlendsExactlyTheRenderedPixels) {
+    struct Glow {
+        uint32_t colour;
+        bool whiteCore;
+        float strength;
+    };
+    std::vector<Glow> glows;
+    // Each kind's colour with its rest, bright and lit images.
+    const struct {
+        uint32_t colour;
+        float rest, lit, bright;
+    } kinds[] = {{0xFF0000, 0.25f, 0.5f, 1.0f},
+                 {0x00FFFF, 0.5f, 0.75f, 1.0f},
+                 {0x0000FF, 0.5f, 0.75f, 1.0f}};
+    for (const auto& k : kinds)
+        for (const Glow g : {Glow{k.colour, false, k.rest}, Glow{k.colour, true, k.bright},
+                             Glow{k.colour, false, k.lit}})
+            glows.push_back(g);
+    for (const bool core : {false, true})
+        for (const float strength :
+             {0.0f, 0.3f, -0.5f, 1.7f, 3e38f, -3e38f, std::numeric_limits<float>::quiet_NaN(),
+              std::numeric_limits<float>::infinity()})
+            glows.push_back({0xAB123456, core, strength});
+
+    const std::pair<int, int> sizes[] = {{2, 2},   {3, 5}, {43, 26},   {37, 57},
+                                         {65, 65}, {1, 9}, {130, 130}, {200, 7}};
+    unsigned seed = 1;
+    const auto noise = [&seed](int, int) {
+        Rgb c;
+        for (int& channel : c) {
+            seed = seed * 1103515245u + 12345u;
+            channel = int((seed >> 16) & 0xFF);
+        }
+        return c;
+    };
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_TOWARDZERO}) {
+        const int saved = std::fegetround();
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const auto& [width, height] : sizes)
+            for (const Glow& g : glows) {
+                Image direct(width, height, 12);
+                direct.Fill(noise);
+                Image shared = direct;
+                direct.Render(g.whiteCore, g.colour, g.strength);
+                const auto shape =
+                    glow::SharedGlowShape(width - 1, height - 1, g.whiteCore, g.strength);
+                glow::BlendGlow(*shape, shared.bytes.data(), shared.stride, g.colour);
+                EXPECT_TRUE(shared.bytes == direct.bytes)
+                    << width << " x " << height << " colour " << std::hex << g.colour << std::dec
+                    << " core " << g.whiteCore << " strength " << g.strength << " mode " << mode;
+            }
+        const int after = std::fegetround();
+        std::fesetround(saved);
+        EXPECT_EQ(after, mode);
+    }
+}
+
+// Circles of one size and kind share one shape; another size, core or strength has its own.
+TEST(GlowShape, OneShapeForEqualParameters) {
+    const auto a = glow::SharedGlowShape(42, 25, false, 0.5f);
+    EXPECT_EQ(glow::SharedGlowShape(42, 25, false, 0.5f), a);
+    for (const auto& other :
+         {glow::SharedGlowShape(42, 26, false, 0.5f), glow::SharedGlowShape(43, 25, false, 0.5f),
+          glow::SharedGlowShape(42, 25, true, 0.5f), glow::SharedGlowShape(42, 25, false, 0.75f)})
+        EXPECT_NE(other, a);
+    // The image is not touched where the routine would leave it alone: a null image, a stride
+    // shorter than the shape's rows.
+    Image image(43, 26);
+    image.Fill(Pattern);
+    const std::vector<uint8_t> before = image.bytes;
+    glow::BlendGlow(*a, nullptr, image.stride, kYellow);
+    glow::BlendGlow(*a, image.bytes.data(), image.stride - 4, kYellow);
+    EXPECT_TRUE(image.bytes == before);
 }
 
 } // namespace
