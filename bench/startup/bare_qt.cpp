@@ -2,8 +2,8 @@
 // frame shows, written the way one would without our component layer: a maximised window with
 // the application's icon set, the header line, the card photograph centred under a
 // File / Settings / Help menu bar and the four circles' rest glow drawn with the same glow
-// routine. It reports its first complete frame as the real program does
-// (bench/startup/FirstFrame.h).
+// routine (its shared ring shapes, as the program's circles use them). It reports its first
+// complete frame as the real program does (bench/startup/FirstFrame.h).
 #include "bench/startup/FirstFrame.h"
 #include "controls/glow/Glow.h"
 
@@ -31,8 +31,8 @@ public:
     explicit Window(QImage img) : img_(std::move(img).convertToFormat(QImage::Format_RGB32)) {
         for (const auto& c : kCircles) {
             QImage part = img_.copy(c[0], c[1], c[2], c[3]);
-            glow::RenderGlow(part.bits(), static_cast<int>(part.bytesPerLine()), c[2] - 1, c[3] - 1,
-                             false, kYellow, kRest);
+            glow::BlendGlow(*glow::SharedGlowShape(c[2] - 1, c[3] - 1, false, kRest), part.bits(),
+                            static_cast<int>(part.bytesPerLine()), kYellow);
             QPainter(&img_).drawImage(c[0], c[1], part);
         }
         bar_ = new QMenuBar(this);
