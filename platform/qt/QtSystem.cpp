@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 // The embedded resources live in a static library; naming their initialisers here keeps the
@@ -41,6 +42,22 @@ static void InitEmbeddedResources() {
 namespace ui::qt {
 
 namespace {
+
+// Where the pointer is, as the input events of this pass of the event loop told it (or as the
+// display server last answered in this pass). Asking the X server is a round trip; the tracking
+// asks at every mouse event and idle moment, so an event's own position is used while it is
+// fresh. Forgotten when the pointer leaves a window (it may be anywhere then) and whenever the
+// loop waits, since the pointer moves outside the program's windows without telling it.
+std::optional<QPoint> knownPointer;
+
+void NotePointer(QEvent* e) {
+    // A leave tells no position; an enter or a mouse event tells where the pointer is.
+    auto* pointerEvent = e->type() == QEvent::Leave ? nullptr : dynamic_cast<QSinglePointEvent*>(e);
+    if (pointerEvent)
+        knownPointer = pointerEvent->globalPosition().toPoint();
+    else
+        knownPointer.reset();
+}
 
 class TimerHost : public QObject, public ITimerHost {
 public:
@@ -178,11 +195,16 @@ protected:
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            NotePointer(e);
             if (Application) Application->UserInput();
+            break;
+        case QEvent::MouseButtonRelease:
+            NotePointer(e);
             break;
         case QEvent::MouseMove:
         case QEvent::Enter:
         case QEvent::Leave:
+            NotePointer(e);
             if (Application) Guarded(Application, [] { Application->TrackMouse(); });
             break;
         case QEvent::ContextMenu: {
@@ -246,6 +268,7 @@ public:
                 const bool frameComplete = main && main->FirstPaintDone() && !Application->OnIdle;
                 Guarded(Application, [] { Application->DoIdle(); });
                 if (frameComplete) CompleteAppIcon();
+                knownPointer.reset();
             });
     }
     ~QtSystem() override {
@@ -300,8 +323,8 @@ public:
     }
     static TRect RectOf(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
     TPoint CursorPos() const override {
-        QPoint p = QCursor::pos();
-        return {p.x(), p.y()};
+        if (!knownPointer) knownPointer = QCursor::pos();
+        return {knownPointer->x(), knownPointer->y()};
     }
     int DisplayDepth() const override {
         QScreen* s = QGuiApplication::primaryScreen();
