@@ -7,6 +7,13 @@
 
 namespace ui {
 
+ClassRegistry::~ClassRegistry() {
+    // The properties' operations point into what is kept: they go first.
+    classes_.clear();
+    for (const Kept& k : kept_)
+        k.destroy(k.value);
+}
+
 ClassRegistry& ClassRegistry::Get() {
     static ClassRegistry r;
     return r;

@@ -45,9 +45,6 @@ struct PropertyInfo {
     std::function<std::string(const std::any&)> textOf;
     // Text of the declared default; none when a page always writes the property.
     std::optional<std::string> declaredDefault;
-    // What the operations above share (a typed property's getter, setter and type), held once
-    // for the property and its copies on exposing classes; the operations refer to it.
-    std::shared_ptr<const void> shared;
 
     // Whether a page that writes this value could have left the property out.
     bool IsDeclaredDefault(const page::Value& v) const;
@@ -66,7 +63,19 @@ struct ClassInfo {
 
 class ClassRegistry {
 public:
+    ClassRegistry() = default;
+    ClassRegistry(const ClassRegistry&) = delete;
+    ClassRegistry& operator=(const ClassRegistry&) = delete;
+    ~ClassRegistry();
     static ClassRegistry& Get();
+    // Keeps `value` for as long as the registry lives and returns where it is: what a
+    // property's operations share, once for the property and its copies on exposing classes.
+    // Held by a plain deleter, so that each kind of value adds no type information of its own.
+    template <class V> const V* Keep(V value) {
+        auto* kept = new V(std::move(value));
+        kept_.push_back({kept, [](const void* p) { delete static_cast<const V*>(p); }});
+        return kept;
+    }
     ClassInfo& Register(const std::string& name, const std::string& parent,
                         std::function<TComponent*(TComponent*)> create);
     void Unregister(const std::string& name);
@@ -81,6 +90,11 @@ public:
 
 private:
     std::map<std::string, ClassInfo> classes_;
+    struct Kept {
+        const void* value;
+        void (*destroy)(const void*);
+    };
+    std::vector<Kept> kept_;
 };
 
 // Registers the properties of class T, each once: name, getter, setter, type and the typed
@@ -157,8 +171,8 @@ private:
     static const T& Self(const TComponent& c) { return Self(const_cast<TComponent&>(c)); }
 
     // A property read and written through its type: the setter, the getter's text, and the text
-    // of written and typed values. The getter, setter and type are kept once; each operation
-    // holds only a pointer to them, small enough to need no memory of its own.
+    // of written and typed values. The getter, setter and type are kept once, by the registry;
+    // each operation holds only a pointer to them, small enough to need no memory of its own.
     template <class V, class G, class S>
     static PropertyInfo Typed(const std::string& name, G get, S set, const PropType<V>& type) {
         struct Access {
@@ -166,11 +180,9 @@ private:
             S set;
             PropType<V> type;
         };
-        auto shared = std::make_shared<const Access>(Access{get, set, type});
-        const Access* a = shared.get();
+        const Access* a = ClassRegistry::Get().Keep(Access{get, set, type});
         PropertyInfo p;
         p.name = name;
-        p.shared = std::move(shared);
         p.set = [a](TComponent& c, const page::Value& v, LoadContext&) {
             std::invoke(a->set, Self(c), a->type.read(v));
         };
