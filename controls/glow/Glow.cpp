@@ -153,21 +153,28 @@ GlowShape::GlowShape(int lastColumn, int lastRow, bool whiteCore, float strength
     const float sx = static_cast<float>(2.0 / lastColumn);
     const float sy = static_cast<float>(2.0 / lastRow);
     rowStart_.reserve(static_cast<std::size_t>(lastRow) + 2);
+    innerRun_.reserve(static_cast<std::size_t>(lastRow) + 1);
     for (long long y = 0; y <= lastRow; ++y) {
         rowStart_.push_back(pixels_.size());
         const float v = static_cast<float>(static_cast<double>(y) * sy - 1.0);
         const double vv = static_cast<double>(v) * v;
+        // The squared radius grows away from the middle along a row, so the inner disc is one run.
+        int innerFirst = 0, innerEnd = 0;
         for (long long x = 0; x <= lastColumn; ++x) {
             const float u = static_cast<float>(static_cast<double>(x) * sx - 1.0);
             const float d = static_cast<float>(static_cast<double>(u) * u + vv);
             if (d >= 1.0f) continue;
+            ++covered_;
+            if (d < kInnerDiscLimit) {
+                if (innerEnd == innerFirst) innerFirst = static_cast<int>(x);
+                innerEnd = static_cast<int>(x) + 1;
+                continue;
+            }
             const auto [k, w, white] = WeightsAt(d, whiteCore, strengthD);
-            const Blend blend = d < kInnerDiscLimit ? Blend::InnerDisc
-                                : white             ? Blend::White
-                                                    : Blend::Ring;
-            pixels_.push_back({static_cast<int>(x), k, w, blend});
+            pixels_.push_back({static_cast<int>(x), w, white ? Blend::White : Blend::Ring});
             if (!(k >= 0.0f && k <= 1.0f && w >= 0.0f && w <= 1.0f)) unitWeights_ = false;
         }
+        innerRun_.emplace_back(innerFirst, innerEnd);
     }
     rowStart_.push_back(pixels_.size());
     // The inner disc's weights do not depend on the radius.
@@ -208,27 +215,28 @@ void BlendGlow(const GlowShape& shape, uint8_t* bits, int strideBytes, uint32_t 
     const auto blendAll = [&](auto blend) {
         for (std::size_t y = 0; y + 1 < shape.rowStart_.size(); ++y) {
             uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * strideBytes;
+            const auto [innerFirst, innerEnd] = shape.innerRun_[y];
+            for (uint8_t *pixel = row + static_cast<std::ptrdiff_t>(innerFirst) * 4,
+                         *end = row + static_cast<std::ptrdiff_t>(innerEnd) * 4;
+                 pixel < end; pixel += 4) {
+                pixel[0] = inner[pixel[0]];
+                pixel[1] = inner[256 + pixel[1]];
+                pixel[2] = inner[512 + pixel[2]];
+            }
             for (std::size_t i = shape.rowStart_[y], end = shape.rowStart_[y + 1]; i < end; ++i) {
                 const GlowShape::Pixel p = pixels[i];
+                // As the weights were formed: the background's weight from the colour's.
+                const float k = static_cast<float>(1.0 - static_cast<double>(p.w));
                 uint8_t* pixel = row + static_cast<std::ptrdiff_t>(p.x) * 4;
-                switch (p.blend) {
-                case GlowShape::Blend::InnerDisc:
-                    pixel[0] = inner[pixel[0]];
-                    pixel[1] = inner[256 + pixel[1]];
-                    pixel[2] = inner[512 + pixel[2]];
-                    break;
-                case GlowShape::Blend::White:
-                    pixel[0] = blend(255.0, blue, p.k, p.w);
-                    pixel[1] = blend(255.0, green, p.k, p.w);
-                    pixel[2] = blend(255.0, red, p.k, p.w);
-                    break;
-                case GlowShape::Blend::Ring: {
+                if (p.blend == GlowShape::Blend::White) {
+                    pixel[0] = blend(255.0, blue, k, p.w);
+                    pixel[1] = blend(255.0, green, k, p.w);
+                    pixel[2] = blend(255.0, red, k, p.w);
+                } else {
                     const double b = pixel[0], g = pixel[1], r = pixel[2];
-                    pixel[0] = blend(b, blue, p.k, p.w);
-                    pixel[1] = blend(g, green, p.k, p.w);
-                    pixel[2] = blend(r, red, p.k, p.w);
-                    break;
-                }
+                    pixel[0] = blend(b, blue, k, p.w);
+                    pixel[1] = blend(g, green, k, p.w);
+                    pixel[2] = blend(r, red, k, p.w);
                 }
             }
         }

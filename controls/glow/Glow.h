@@ -40,20 +40,19 @@ public:
 
     int LastColumn() const { return lastColumn_; }
     int LastRow() const { return lastRow_; }
-    bool Empty() const { return pixels_.empty(); }
+    bool Empty() const { return covered_ == 0; }
     // How many pixels the ring covers.
-    std::size_t Size() const { return pixels_.size(); }
+    std::size_t Size() const { return covered_; }
 
 private:
     friend void BlendGlow(const GlowShape& shape, uint8_t* bits, int strideBytes, uint32_t color);
 
-    enum class Blend : uint8_t { Ring, White, InnerDisc };
+    enum class Blend : uint8_t { Ring, White };
     struct Pixel {
         int x;
-        // The weights of the background and of the colour; a white pixel blends with white
-        // instead of the background. Inner-disc pixels all have the same weights, and a table
-        // of their 256 outcomes per channel replaces the arithmetic.
-        float k, w;
+        // The weight of the colour; the background's is 1 - w, formed as the blend forms it. A
+        // white pixel blends with white instead of the background.
+        float w;
         Blend blend;
     };
     // Blue, green and red outcomes of the inner disc's blend for every background byte.
@@ -61,10 +60,14 @@ private:
     std::shared_ptr<const InnerTable> InnerTableFor(uint32_t color) const;
 
     int lastColumn_, lastRow_;
-    // The covered pixels row by row, left to right; row y's are rowStart_[y] up to
-    // rowStart_[y + 1].
+    // The ring's pixels row by row, left to right; row y's are rowStart_[y] up to
+    // rowStart_[y + 1]. The inner disc, a run of pixels in each row with one pair of weights
+    // and a table of their 256 outcomes per channel, is kept as that run: columns
+    // innerRun_[y].first up to innerRun_[y].second.
     std::vector<Pixel> pixels_;
     std::vector<std::size_t> rowStart_;
+    std::vector<std::pair<int, int>> innerRun_;
+    std::size_t covered_ = 0;
     float innerK_ = 1, innerW_ = 0;
     // The inner disc's tables for the colours blended last (a kind has one colour).
     mutable std::mutex tablesMutex_;
