@@ -82,6 +82,16 @@ QImage* PaintedWidget::DirectTarget(QPoint& at) const {
 }
 
 namespace {
+// Whether the window's alpha reaches the screen. An X window without an alpha channel (the
+// usual 24-bit visual) has a premultiplied store only because Qt paints faster into one: the
+// server ignores the fourth byte, so nothing needs making opaque. Anywhere else (Wayland, a
+// translucent window) the store's alpha is the window's.
+bool AlphaShown(const QWidget* w) {
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const QWindow* window = w->window()->windowHandle();
+    return !x11 || !window || window->format().hasAlpha();
+}
+
 // Our pixels leave their fourth byte 0; in a premultiplied store that byte is the alpha, which
 // a copy of a 32-bit RGB buffer would have set opaque.
 void MakeOpaque(uchar* topLeft, int stride, int width, int height) {
@@ -117,7 +127,8 @@ void PaintedWidget::paintEvent(QPaintEvent* e) {
         buffer_ = QImage();
         const auto stride = static_cast<int>(store->bytesPerLine());
         uchar* origin = store->bits() + at.y() * stride + at.x() * 4;
-        const bool alpha = store->format() == QImage::Format_ARGB32_Premultiplied;
+        const bool alpha =
+            store->format() == QImage::Format_ARGB32_Premultiplied && AlphaShown(this);
         TCanvas canvas(TSurface{origin, stride, sz.width(), sz.height()});
         for (const QRect& region : e->region()) {
             const QRect r = region & rect();
