@@ -5,22 +5,22 @@
 # prints each one's total and its costliest functions, inclusive.
 set -euo pipefail
 build=$1
-out=${2:-$(mktemp -d)}
-mkdir -p "$out"
-exec 5< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
-xvfb_pid=$!
-read -r -t 20 display_no <&5
-export DISPLAY=":$display_no"
-ready=$(mktemp -u)
-openbox --startup "touch $ready" >/dev/null 2>&1 &
-wm_pid=$!
-trap 'kill $wm_pid $xvfb_pid 2>/dev/null || true; rm -f $ready' EXIT
-for _ in $(seq 300); do [[ -e $ready ]] && break; sleep 0.1; done
+keep=${2:-$(mktemp -d)}
+mkdir -p "$keep"
+# The end-to-end checks' private X server with openbox, ready once it returns.
+out=$(mktemp -d)
+fail() {
+    echo "profile.sh: $*" >&2
+    exit 1
+}
+# shellcheck source=../../tests/e2e/x_session.sh
+source "$(dirname "$0")/../../tests/e2e/x_session.sh"
+trap 'cleanup; rm -rf "$out"' EXIT
 for who in settings bare; do
     program=$build/bench/settings_first_frame
     [[ $who == bare ]] && program=$build/bench/bare_qt
-    valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.$who" "$program" >/dev/null 2>&1
-    echo "== $who: $out/callgrind.$who"
-    callgrind_annotate --inclusive=yes "$out/callgrind.$who" 2>/dev/null |
+    valgrind --tool=callgrind --callgrind-out-file="$keep/callgrind.$who" "$program" >/dev/null 2>&1
+    echo "== $who: $keep/callgrind.$who"
+    callgrind_annotate --inclusive=yes "$keep/callgrind.$who" 2>/dev/null |
         sed -n '/PROGRAM TOTALS/p; /file:function/,$p' | head -"${TOP:-45}" || true
 done

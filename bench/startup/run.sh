@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
-# run.sh BUILD_DIR [RUNS]: start-up of the real program against the bare Qt program (the card
-# photograph centred under a File / Settings / Help menu bar), RUNS alternating runs each (21 by
-# default) on one private X server with openbox. Prints the medians of the time to the first
+# run.sh BUILD_DIR [RUNS]: start-up of the real program against the bare Qt program (the same
+# first frame: icon, header line, the card photograph centred under a File / Settings / Help menu
+# bar, the circles' rest glow), RUNS alternating runs each (21 by default) on one private X server with openbox. Prints the medians of the time to the first
 # complete frame, the CPU time used by then and the peak resident memory of each finished
 # process (the kernel's accounting, through first_frame_probe), and the ratios.
 set -euo pipefail
 build=$1
 runs=${2:-21}
 probe=$build/bench/first_frame_probe
-exec 5< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
-xvfb_pid=$!
-read -r -t 20 display_no <&5
-export DISPLAY=":$display_no"
-ready=$(mktemp -u)
-# openbox runs its start-up command once it manages windows.
-openbox --startup "touch $ready" >/dev/null 2>&1 &
-wm_pid=$!
-trap 'kill $wm_pid $xvfb_pid 2>/dev/null || true; rm -f $ready' EXIT
-for _ in $(seq 300); do [[ -e $ready ]] && break; sleep 0.1; done
+# The end-to-end checks' private X server with openbox, ready once it returns.
+out=$(mktemp -d)
+fail() {
+    echo "run.sh: $*" >&2
+    exit 1
+}
+# shellcheck source=../../tests/e2e/x_session.sh
+source "$(dirname "$0")/../../tests/e2e/x_session.sh"
+trap 'cleanup; rm -rf "$out"' EXIT
 
 # One untimed start of each first, so that neither pays for a cold file cache.
 "$probe" "$build/bench/settings_first_frame" >/dev/null 2>&1
