@@ -1,8 +1,11 @@
 #include "platform/jpeg/JpegDecode.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -233,7 +236,19 @@ void ReadPalette(const jpeg_decompress_struct& cinfo, std::vector<uint32_t>& pal
 // In place: CMYK pixels become blue, green, red, 0; BGRX pixels get their undefined X byte zeroed.
 void FinishTrueColour(const jpeg_decompress_struct& cinfo, std::vector<uint8_t>& pixels) {
     if (cinfo.out_color_space != JCS_CMYK) {
-        for (size_t i = 3; i < pixels.size(); i += 4)
+        // Four pixels a step: a photograph is a quarter of a million of them.
+        size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            using Quad = uint32_t __attribute__((vector_size(16)));
+            const Quad colourBytes = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
+            for (; i + 16 <= pixels.size(); i += 16) {
+                Quad q;
+                std::memcpy(&q, pixels.data() + i, 16);
+                q &= colourBytes;
+                std::memcpy(pixels.data() + i, &q, 16);
+            }
+        }
+        for (i += 3; i < pixels.size(); i += 4)
             pixels[i] = 0;
         return;
     }
