@@ -15,7 +15,7 @@ constexpr int kLargestTitleBarSize = 48;
 bool complete = false;
 
 // Every size that tools/make-icons.sh rendered is embedded under :/icons/<n>x<n>/; the folder
-// names the size, so nothing is decoded before Qt needs the pixels.
+// names the size, so the files larger than `largest` are not even read.
 void SetIcon(int largest) {
     QIcon icon;
     // The suffix is tested by hand: a name filter would compile a regular expression (and map
