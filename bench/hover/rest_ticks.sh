@@ -21,8 +21,6 @@ fail() {
 # shellcheck source=../../tests/e2e/x_session.sh
 source "$(dirname "$0")/../../tests/e2e/x_session.sh"
 
-"$build/app/settings" >"$log" 2>&1 &
-prog_pid=$!
 
 ticks() { awk '{print $14 + $15}' "/proc/$prog_pid/stat"; }
 rest() {
@@ -32,12 +30,7 @@ rest() {
     echo $(($(ticks) - before))
 }
 
-wait_for "the Setup window" window_of Setup
-main=$(window_of Setup)
-wait_for "the Setup window to be maximised" \
-    bash -c "xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED_VERT"
-wait_for "the help window" window_of "Instructions for Settings utility"
-help=$(window_of "Instructions for Settings utility")
+start_program "$build/app/settings"
 xdotool windowactivate --sync "$help" key Escape
 wait_for "the tour's first window" window_of "High Voltage Level"
 xdotool windowactivate --sync "$(window_of "High Voltage Level")" key Escape

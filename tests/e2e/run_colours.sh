@@ -83,12 +83,7 @@ scheme_shown() {
     fi
 }
 
-env "${run_env[@]}" "$program" >"$log" 2>&1 &
-prog_pid=$!
-
-wait_for "the Setup window" window_of Setup
-main=$(window_of Setup)
-wait_for "the help window" window_of "Instructions for Settings utility"
+start_program "${run_env[@]}" "$program"
 legible "Instructions for Settings utility" help "How to use this program" "Start"
 
 # Esc starts the tour: the voltage window opens.

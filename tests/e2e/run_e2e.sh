@@ -17,13 +17,7 @@ fail() {
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
-"$program" >"$log" 2>&1 &
-prog_pid=$!
-
-wait_for "the Setup window" window_of Setup
-main=$(window_of Setup)
-wait_for "the Setup window to be maximised" \
-    bash -c "xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED_VERT"
+start_program "$program"
 
 # The icon in every size drawn: the title-bar sizes from the start, the rest once the first frame
 # is complete.
@@ -31,8 +25,6 @@ icon_sizes() { xprop -len 999999999 -id "$main" _NET_WM_ICON | grep -o "Icon ([0
 icon_complete() { [[ $(icon_sizes) == "16 24 32 48 64 128 256" ]]; }
 wait_for "the window icon in every size" icon_complete
 
-wait_for "the help window" window_of "Instructions for Settings utility"
-help=$(window_of "Instructions for Settings utility")
 [[ $(size_of "$help") == 390x177 ]] || fail "help window client area is $(size_of "$help"), not 390x177"
 xprop -id "$help" _NET_WM_STATE | grep -q ABOVE || fail "help window does not stay on top"
 import -window root "$out/help.png"

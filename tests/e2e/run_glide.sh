@@ -21,15 +21,7 @@ fail() {
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
-"$program" >"$log" 2>&1 &
-prog_pid=$!
-
-wait_for "the Setup window" window_of Setup
-main=$(window_of Setup)
-wait_for "the Setup window to be maximised" \
-    bash -c "xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED_VERT"
-wait_for "the help window" window_of "Instructions for Settings utility"
-help=$(window_of "Instructions for Settings utility")
+start_program "$program"
 
 # frame_of WINDOW: sets FX, FY, FW, FH to the window's outer rectangle, frame included.
 frame_of() {

@@ -39,15 +39,6 @@ on_screen() {
     ((FL >= 0 && FT >= 0 && FR <= screen_w && FB <= screen_h)) ||
         fail "$1 reaches off the screen: frame $FL,$FT to $FR,$FB"
 }
-start() {
-    "$program" >"$log" 2>&1 &
-    prog_pid=$!
-    wait_for "the Setup window" window_of Setup
-    main=$(window_of Setup)
-    wait_for "the Setup window to be maximised" \
-        bash -c "xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED_VERT"
-    wait_for "the help window" window_of "Instructions for Settings utility"
-}
 # open_from_menu LETTER WINDOW-TITLE: opens and pins a tool window from the Settings menu.
 open_from_menu() {
     xdotool windowactivate --sync "$main" key alt+s
@@ -62,7 +53,7 @@ tour() {
 
 # The main window maximised. On the board page the digital window opens 16 pixels below the
 # counter window's top and is far higher: it must be moved up to end at the bottom edge.
-start
+start_program "$program"
 tour
 open_from_menu d "Digital Pull Up/Down"
 open_from_menu c "Counter Pull Up/Down"
@@ -79,7 +70,7 @@ exit_by_menu "$main" "$log"
 # The main window wider than the screen, which centres the photograph further right: the voltage
 # and counter windows (528 and 400 pixels right of the digital window, which fits) would reach
 # past the right edge and are moved back onto the screen.
-start
+start_program "$program"
 xdotool mousemove $((screen_w / 2)) 8 click --repeat 2 --delay 80 1 # the title bar: restore
 wait_for "the Setup window to be restored" \
     bash -c "! xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED"

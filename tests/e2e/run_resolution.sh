@@ -49,16 +49,8 @@ near() {
         fail "$1 is $got, not about ${ew}x${eh}"
 }
 
-env "${run_env[@]}" "$program" >"$log" 2>&1 &
-prog_pid=$!
-
-wait_for "the Setup window" window_of Setup
-main=$(window_of Setup)
-wait_for "the Setup window to be maximised" \
-    bash -c "xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED_VERT"
-wait_for "the help window" window_of "Instructions for Settings utility"
+start_program "${run_env[@]}" "$program"
 near "Instructions for Settings utility" 390 177
-help=$(window_of "Instructions for Settings utility")
 import -window root "$out/help.png"
 
 xdotool windowactivate --sync "$help" key Escape

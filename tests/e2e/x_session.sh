@@ -63,3 +63,17 @@ exit_by_menu() {
 }
 
 wait_for "the window manager" test -e "$out/wm-ready"
+
+# start_program [NAME=VALUE...] PROGRAM: starts the program with that environment (its output in
+# $log), waits for its maximised Setup window and for the help window that opens by itself, and
+# sets prog_pid, main and help.
+start_program() {
+    env "$@" >"$log" 2>&1 &
+    prog_pid=$!
+    wait_for "the Setup window" window_of Setup
+    main=$(window_of Setup)
+    wait_for "the Setup window to be maximised" \
+        bash -c "xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED_VERT"
+    wait_for "the help window" window_of "Instructions for Settings utility"
+    help=$(window_of "Instructions for Settings utility")
+}
