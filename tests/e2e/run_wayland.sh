@@ -53,16 +53,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_for DESCRIPTION COMMAND...: polls up to 30 s (a sanitizer build under load starts slowly).
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 300); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
-}
+# shellcheck source=helpers.sh
+source "$(dirname "$0")/helpers.sh"
 
 # The runtime folder holds the Wayland socket: private to this run, as the protocol asks.
 rt=$(mktemp -d)
@@ -161,8 +153,6 @@ view_of() {
 
 if [[ $mode == xwayland ]]; then
     export DISPLAY=$xdisplay
-    window_of() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
-    size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
     wait_for "the Setup window on Xwayland" window_of Setup
     main=$(window_of Setup)
     wait_for "the help window on Xwayland" window_of "Instructions for Settings utility"
