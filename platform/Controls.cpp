@@ -44,10 +44,8 @@ TControl::~TControl() {
 void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
     if (parent == this) throw Exception("A control cannot be its own parent");
-    if (parent_) {
-        if (visible_ && !IsWindowed()) parent_->InvalidateRect(BoundsRect());
-        parent_->RemoveControl(this);
-    }
+    // Removing repaints where the control stood.
+    if (parent_) parent_->RemoveControl(this);
     parent_ = nullptr;
     if (parent) parent->InsertControl(this);
     ParentChanged();

@@ -640,7 +640,9 @@ TEST_F(PlatformControls, AGraphicChildRepaintsItsParentOnlyWhereItIsAndWas) {
     EXPECT_EQ(panel->TakePainted(), Bounds(100, 60, 50, 20));
 
     g->Show();
-    g->SetParent(nullptr);
+    seam::ProcessPendingMessages();
+    panel->TakePainted();
+    g->SetParent(nullptr); // removed: where it stood shows the panel again
     seam::ProcessPendingMessages();
     EXPECT_EQ(panel->TakePainted(), Bounds(100, 60, 50, 20));
 }
