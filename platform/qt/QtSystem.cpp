@@ -430,6 +430,10 @@ NativeSession::NativeSession(int& argc, char** argv) {
     // The glib dispatcher reports "about to block" on every pass; the plain one only when the
     // queue is really empty, which is what the idle event means.
     setenv("QT_NO_GLIB", "1", 1);
+    // A windowed control that moves repaints itself where it lands (the layer invalidates it),
+    // so the toolkit's own copy of its old pixels to the new place is work thrown away: on X an
+    // upload of the old area, two server copies and a round trip. A user's own setting stays.
+    setenv("QT_NO_FAST_MOVE", "1", 0);
     // On a Wayland desktop the program runs through its X server (Xwayland) where there is one:
     // as a Wayland client it could neither place its windows nor keep them on top, nor know
     // where the pointer is on the screen. The user's own choice of platform stays.
