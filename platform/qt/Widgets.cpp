@@ -612,18 +612,28 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 }
 
 void FormWindow::RebuildMenu() {
-    if (menuBar_) menuBar_->deleteLater();
-    menuBar_ = nullptr;
     actions_.clear();
-    if (menu_) {
-        auto* bar = new QMenuBar(this);
-        bar->setAccessibleName(QStringLiteral("Menu bar"));
-        AddMenuItems(bar, menu_->Items(), true, actions_, true);
-        bar->setFixedHeight(menuHeight_);
-        bar->show();
-        menuBar_ = bar;
-        ColorMenus();
+    if (!menu_) {
+        if (menuBar_) menuBar_->deleteLater();
+        menuBar_ = nullptr;
+        LayoutClient();
+        return;
     }
+    if (menuBar_) {
+        // The same bar is emptied and filled again: a new one would be laid out and painted
+        // afresh, and the old one's removal would repaint its strip a second time. Its menus go
+        // later, as a handler of one of their entries may still be running.
+        for (QMenu* m : menuBar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            m->deleteLater();
+        menuBar_->clear();
+    } else {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setAccessibleName(QStringLiteral("Menu bar"));
+    }
+    AddMenuItems(menuBar_, menu_->Items(), true, actions_, true);
+    menuBar_->setFixedHeight(menuHeight_);
+    menuBar_->show();
+    ColorMenus();
     LayoutClient();
 }
 
