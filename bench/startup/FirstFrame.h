@@ -1,5 +1,6 @@
 // The line both start-up programs print at their first complete frame, read by first_frame_probe:
-// "first-frame <CLOCK_MONOTONIC ns> <CPU µs of the process so far>". Plain POSIX, no Qt, so that
+// "first-frame <CLOCK_MONOTONIC ns> <CPU µs of the process so far> <of it in user mode> <in the
+// kernel>". Plain POSIX, no Qt, so that
 // the real program and the bare one report in exactly the same way.
 #pragma once
 
@@ -13,9 +14,10 @@ inline void ReportFirstFrame() {
     clock_gettime(CLOCK_MONOTONIC, &now);
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
-    const long long cpuMicros = (self.ru_utime.tv_sec + self.ru_stime.tv_sec) * 1000000LL +
-                                self.ru_utime.tv_usec + self.ru_stime.tv_usec;
-    std::printf("first-frame %lld %lld\n", now.tv_sec * 1000000000LL + now.tv_nsec, cpuMicros);
+    const long long userMicros = self.ru_utime.tv_sec * 1000000LL + self.ru_utime.tv_usec;
+    const long long systemMicros = self.ru_stime.tv_sec * 1000000LL + self.ru_stime.tv_usec;
+    std::printf("first-frame %lld %lld %lld %lld\n", now.tv_sec * 1000000000LL + now.tv_nsec,
+                userMicros + systemMicros, userMicros, systemMicros);
     std::fflush(stdout);
     // FIRST_FRAME_SMAPS=FILE keeps the memory map as it stands now, to see where memory goes.
     if (const char* keep = std::getenv("FIRST_FRAME_SMAPS")) {

@@ -1,7 +1,8 @@
 // first_frame_probe PROGRAM [ARGS...]: starts PROGRAM, waits for its "first-frame" line and for
-// it to end, and prints "<wall µs> <cpu µs> <peak RSS KiB>": wall time from just before the
-// start to the reported first frame, CPU time the program had used by then, and the peak
-// resident memory of the finished process as the kernel accounted it (wait4). Exits non-zero
+// it to end, and prints "<wall µs> <cpu µs> <peak RSS KiB> <user µs> <system µs>": wall time from
+// just before the start to the reported first frame, CPU time the program had used by then, the
+// peak resident memory of the finished process as the kernel accounted it (wait4), and the CPU
+// time split into user mode and the kernel. Exits non-zero
 // when the program reported no frame or failed.
 #include <cerrno>
 #include <cstdio>
@@ -53,15 +54,18 @@ int main(int argc, char** argv) {
     rusage usage{};
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    long long frameNs = -1, cpuMicros = -1;
+    long long frameNs = -1, cpuMicros = -1, userMicros = -1, systemMicros = -1;
     if (size_t at = text.find("first-frame "); at != std::string::npos)
-        std::sscanf(text.c_str() + at, "first-frame %lld %lld", &frameNs, &cpuMicros);
-    if (frameNs < 0 || cpuMicros < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::sscanf(text.c_str() + at, "first-frame %lld %lld %lld %lld", &frameNs, &cpuMicros,
+                    &userMicros, &systemMicros);
+    if (frameNs < 0 || cpuMicros < 0 || userMicros < 0 || systemMicros < 0 || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "first_frame_probe: %s reported no first frame (status %d)\n", argv[1],
                      status);
         return 1;
     }
     const long long startNs = start.tv_sec * 1000000000LL + start.tv_nsec;
-    std::printf("%lld %lld %ld\n", (frameNs - startNs) / 1000, cpuMicros, usage.ru_maxrss);
+    std::printf("%lld %lld %ld %lld %lld\n", (frameNs - startNs) / 1000, cpuMicros, usage.ru_maxrss,
+                userMicros, systemMicros);
     return 0;
 }
