@@ -383,16 +383,6 @@ void BlendInnerTable(const uint8_t* from, uint8_t* to, int count, const uint8_t*
     }
 }
 
-// Columns x0 up to x1 of a row as they are, one word a pixel: the stretches off the ring are a
-// few pixels long, too short for a library copy to pay.
-inline void CopyPixels(const uint8_t* from, uint8_t* to, int x0, int x1) {
-    for (int x = x0; x < x1; ++x) {
-        uint32_t pixel;
-        std::memcpy(&pixel, from + x * 4, 4);
-        std::memcpy(to + x * 4, &pixel, 4);
-    }
-}
-
 } // namespace
 
 void BlendGlow(const GlowShape& shape, uint8_t* bits, int strideBytes, uint32_t color) {
@@ -425,13 +415,12 @@ void BlendGlow(const GlowShape& shape, const uint8_t* from, int fromStrideBytes,
         for (long long y = 0; y <= shape.lastRow_; ++y) {
             const uint8_t* source = rowOf(from, fromStrideBytes, y);
             uint8_t* target = rowOf(bits, strideBytes, y);
-            int x = 0;
+            // Into another image: the row as it is first, the ring then blended over it.
+            if (!inPlace) std::memcpy(target, source, static_cast<std::size_t>(rowBytes));
             for (std::size_t i = shape.rowRuns_[static_cast<std::size_t>(y)],
                              end = shape.rowRuns_[static_cast<std::size_t>(y) + 1];
                  i < end; ++i) {
                 const GlowShape::Run& run = shape.runs_[i];
-                // Off the ring, a copy: only when the glow goes into another image.
-                if (!inPlace) CopyPixels(source, target, x, run.x);
                 const uint8_t* in = source + run.x * 4;
                 uint8_t* out = target + run.x * 4;
                 if (!run.inner) {
@@ -446,9 +435,7 @@ void BlendGlow(const GlowShape& shape, const uint8_t* from, int fromStrideBytes,
 #endif
                         BlendInnerTable(in, out, run.count, inner->table.data());
                 }
-                x = run.x + run.count;
             }
-            if (!inPlace) CopyPixels(source, target, x, shape.lastColumn_ + 1);
         }
     };
     if (shape.unitWeights_)
