@@ -90,16 +90,6 @@ inline uint8_t FastBlend(double background, double color, double k, double w) {
     return static_cast<uint8_t>(std::clamp(RoundInMode(value), 0.0, 255.0));
 }
 
-// Blend for weights in 0..1: k + w exceeds 1 by a float's rounding at most, so the value lies in
-// 0..255 + 2^-16 and rounds into a byte without a clamp.
-inline uint8_t UnitBlend(double background, double color, double k, double w) {
-#if defined(__SSE2__)
-    return static_cast<uint8_t>(_mm_cvtsd_si32(_mm_set_sd(background * k + color * w)));
-#else
-    return static_cast<uint8_t>(RoundInMode(background * k + color * w));
-#endif
-}
-
 } // namespace
 
 void RenderGlow(uint8_t* bits, int strideBytes, int lastColumn, int lastRow, bool whiteCore,
@@ -262,10 +252,11 @@ inline void BlendRingPixels(const uint8_t* from, uint8_t* to, const double* k, c
         kk = _mm_loadu_pd(k);
         ww = _mm_loadu_pd(w);
     } else {
-        int32_t one, maskOne;
+        int32_t one;
         std::memcpy(&one, from, 4);
         pixels = _mm_cvtsi32_si128(one);
         if constexpr (kWhite) {
+            int32_t maskOne;
             std::memcpy(&maskOne, white, 4);
             mask = _mm_cvtsi32_si128(maskOne);
         }
@@ -348,6 +339,12 @@ void BlendInnerFixed(const uint8_t* from, uint8_t* to, int count, uint16_t mul,
 }
 
 #else
+
+// Blend for weights in 0..1: k + w exceeds 1 by a float's rounding at most, so the value lies in
+// 0..255 + 2^-16 and rounds into a byte without a clamp.
+inline uint8_t UnitBlend(double background, double color, double k, double w) {
+    return static_cast<uint8_t>(RoundInMode(background * k + color * w));
+}
 
 struct RingColour {
     explicit RingColour(uint32_t color)
