@@ -228,9 +228,7 @@ const TBitmap& TBoardHighlight::CurrentImage() const {
 void TBoardHighlight::BuildImages(TCanvas& canvas) {
     const int w = Width(), h = Height();
     // What the parent has just painted beneath the circle, normally the photograph.
-    background_.SetSize(w, h);
-    if (background_.Width() > 0)
-        background_.Canvas().CopyRect(Bounds(0, 0, w, h), canvas, Bounds(0, 0, w, h));
+    background_.SetSizeFrom(w, h, canvas, Bounds(0, 0, w, h));
     GlowImages(1, restImage_, brightImage_, litImage_);
     fineScale_ = 0;
 }
@@ -250,15 +248,22 @@ void TBoardHighlight::GlowImages(int scale, TBitmap& rest, TBitmap& bright, TBit
     };
     for (Step s : {Step{rest, false, restStrength_}, Step{bright, true, brightStrength_},
                    Step{lit, false, litStrength_}}) {
-        s.image.SetSize(iw, ih);
-        if (s.image.Width() == 0) continue;
         // The background as the screen shows it (enlarged pixel for pixel above scale 1), with
-        // the ring drawn at the image's own size.
-        s.image.Canvas().CopyRect(Bounds(0, 0, iw, ih), background_.Canvas(), Bounds(0, 0, w, h));
+        // the ring drawn at the image's own size. At scale 1 the blend copies the background
+        // into the image as it goes, writing every pixel, so the image needs no copy first.
+        if (scale == 1)
+            s.image.SetSizeForOverwrite(iw, ih);
+        else
+            s.image.SetSizeFrom(iw, ih, background_.Canvas(), Bounds(0, 0, w, h));
+        if (s.image.Width() == 0) continue;
         // The ring's shape depends only on the size, the core and the strength, so circles of
         // one size and kind share it; each blends its own colour into its own background.
         const auto shape = glow::SharedGlowShape(iw - 1, ih - 1, s.whiteCore, s.strength);
-        glow::BlendGlow(*shape, s.image.ScanLine(0), s.image.StrideBytes(), glowColor_);
+        if (scale == 1)
+            glow::BlendGlow(*shape, background_.ScanLine(0), background_.StrideBytes(),
+                            s.image.ScanLine(0), s.image.StrideBytes(), glowColor_);
+        else
+            glow::BlendGlow(*shape, s.image.ScanLine(0), s.image.StrideBytes(), glowColor_);
     }
 }
 

@@ -32,6 +32,36 @@ raster::PenStyle PenStyleOf(TPenStyle s) {
 
 } // namespace
 
+// Copies `source` of a surface whose origin is `origin` to `dest` of the target (relative to its
+// origin), pixel for pixel at equal sizes, else the part of the source that exists stretched
+// into the destination. Returns the part of the destination box written, in the target's
+// surface coordinates, before its clip applies: at equal sizes the part whose source exists,
+// stretched the whole box or nothing.
+static TRect CopyBlock(raster::Target& t, const TRect& dest, const TSurface& from, TPoint origin,
+                       const TRect& source) {
+    if (from.Empty()) return {};
+    const raster::Surface src = SurfaceOf(from);
+    const int sx = source.Left + origin.X, sy = source.Top + origin.Y;
+    const int dx = dest.Left + t.originX, dy = dest.Top + t.originY;
+    if (dest.Width() == source.Width() && dest.Height() == source.Height()) {
+        raster::CopyRect(t, dest.Left, dest.Top, src, sx, sy, source.Width(), source.Height());
+        const int left = std::max(0, -sx), top = std::max(0, -sy);
+        const int right = std::min(source.Width(), src.width - sx),
+                  bottom = std::min(source.Height(), src.height - sy);
+        if (right <= left || bottom <= top) return {};
+        return {dx + left, dy + top, dx + right, dy + bottom};
+    }
+    // Scaled: the part of the source that exists, stretched into the destination.
+    int l = std::max(0, sx), tp = std::max(0, sy);
+    int r = std::min(src.width, sx + source.Width()),
+        b = std::min(src.height, sy + source.Height());
+    if (r <= l || b <= tp || dest.Width() <= 0 || dest.Height() <= 0) return {};
+    raster::Surface sub{src.bits + static_cast<ptrdiff_t>(tp) * src.strideBytes + l * 4,
+                        src.strideBytes, r - l, b - tp};
+    raster::StretchCopy(t, dest.Left, dest.Top, dest.Right, dest.Bottom, sub);
+    return {dx, dy, dx + dest.Width(), dy + dest.Height()};
+}
+
 // ---------------------------------------------------------------- canvas
 
 TCanvas::TCanvas(TSurface surface) {
@@ -136,22 +166,9 @@ void TCanvas::SetPixel(int x, int y, TColor c) {
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& from, const TRect& source) {
-    if (surface_.Empty() || from.surface_.Empty()) return;
+    if (surface_.Empty()) return;
     raster::Target t = TargetOf(surface_, origin_, clip_);
-    raster::Surface src = SurfaceOf(from.surface_);
-    int sx = source.Left + from.origin_.X, sy = source.Top + from.origin_.Y;
-    if (dest.Width() == source.Width() && dest.Height() == source.Height()) {
-        raster::CopyRect(t, dest.Left, dest.Top, src, sx, sy, source.Width(), source.Height());
-        return;
-    }
-    // Scaled: the part of the source that exists, stretched into the destination.
-    int l = std::max(0, sx), tp = std::max(0, sy);
-    int r = std::min(src.width, sx + source.Width()),
-        b = std::min(src.height, sy + source.Height());
-    if (r <= l || b <= tp) return;
-    raster::Surface sub{src.bits + static_cast<ptrdiff_t>(tp) * src.strideBytes + l * 4,
-                        src.strideBytes, r - l, b - tp};
-    raster::StretchCopy(t, dest.Left, dest.Top, dest.Right, dest.Bottom, sub);
+    CopyBlock(t, dest, from.surface_, from.origin_, source);
 }
 
 void TCanvas::DrawDevicePicture(const TRect& dest, TBitmap& fine) {
@@ -207,30 +224,86 @@ int TBitmap::Height() const {
     return height_;
 }
 
-void TBitmap::SetSize(int width, int height) {
+namespace {
+
+// A size of no pixels is 0 x 0.
+void NormaliseSize(int& width, int& height) {
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == 0 || height == 0) width = height = 0;
-    if (width == width_ && height == height_) return;
+}
+
+std::size_t PixelCount(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+} // namespace
+
+void TBitmap::Adopt(std::unique_ptr<uint32_t[]> pixels, int width, int height) {
+    pixels_ = std::move(pixels);
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
     if (canvas_) canvas_->SetSurface(Surface());
 }
 
+void TBitmap::SetSize(int width, int height) {
+    NormaliseSize(width, height);
+    if (width == width_ && height == height_) return;
+    Adopt(width > 0 ? std::make_unique<uint32_t[]>(PixelCount(width, height)) : nullptr, width,
+          height);
+}
+
+void TBitmap::SetSizeForOverwrite(int width, int height) {
+    NormaliseSize(width, height);
+    if (width == width_ && height == height_) return;
+    auto pixels =
+        width > 0 ? std::make_unique_for_overwrite<uint32_t[]>(PixelCount(width, height)) : nullptr;
+#ifndef NDEBUG
+    // A marker where a release build leaves whatever the memory held: a pixel that its caller
+    // forgets to write then shows in a debug build's tests instead of passing as zero by chance.
+    if (pixels) std::fill_n(pixels.get(), PixelCount(width, height), 0xA5C3E10Fu);
+#endif
+    Adopt(std::move(pixels), width, height);
+}
+
+void TBitmap::SetSizeFrom(int width, int height, const TCanvas& from, const TRect& source) {
+    NormaliseSize(width, height);
+    // New storage is kept apart until the copy is done, since `from` may be reading the old.
+    std::unique_ptr<uint32_t[]> fresh;
+    const bool resized = width != width_ || height != height_;
+    if (resized && width > 0)
+        fresh = std::make_unique_for_overwrite<uint32_t[]>(PixelCount(width, height));
+    uint32_t* bits = resized ? fresh.get() : pixels_.get();
+    if (bits) {
+        const raster::Surface to{reinterpret_cast<uint8_t*>(bits), width * 4, width, height};
+        raster::Target target = raster::WholeSurface(to);
+        const TRect covered =
+            CopyBlock(target, Bounds(0, 0, width, height), from.Surface(), from.Origin(), source);
+        // Everything else zero, after the copy, which may read these very pixels.
+        const auto clear = [&](int left, int top, int right, int bottom) {
+            if (right > left && bottom > top) raster::FillRect(target, left, top, right, bottom, 0);
+        };
+        clear(0, 0, width, covered.Top);
+        clear(0, covered.Top, covered.Left, covered.Bottom);
+        clear(covered.Right, covered.Top, width, covered.Bottom);
+        clear(0, covered.Bottom, width, height);
+    }
+    if (resized) Adopt(std::move(fresh), width, height);
+}
+
 uint8_t* TBitmap::ScanLine(int y) {
-    return reinterpret_cast<uint8_t*>(pixels_.data() + static_cast<size_t>(y) * width_);
+    return reinterpret_cast<uint8_t*>(pixels_.get() + static_cast<size_t>(y) * width_);
 }
 const uint8_t* TBitmap::ScanLine(int y) const {
-    return reinterpret_cast<const uint8_t*>(pixels_.data() + static_cast<size_t>(y) * width_);
+    return reinterpret_cast<const uint8_t*>(pixels_.get() + static_cast<size_t>(y) * width_);
 }
 int TBitmap::StrideBytes() const {
     return width_ * 4;
 }
 
 TSurface TBitmap::Surface() {
-    if (pixels_.empty()) return {};
-    return {reinterpret_cast<uint8_t*>(pixels_.data()), width_ * 4, width_, height_};
+    if (!pixels_) return {};
+    return {reinterpret_cast<uint8_t*>(pixels_.get()), width_ * 4, width_, height_};
 }
 
 TCanvas& TBitmap::Canvas() {

@@ -98,7 +98,18 @@ public:
     TBitmap& operator=(const TBitmap&) = delete;
     int Width() const;
     int Height() const;
+    // A new size clears every pixel to zero; the same size keeps them.
     void SetSize(int width, int height);
+    // Sizes the bitmap and fills it in one step, as SetSize on a cleared bitmap and then
+    // Canvas().CopyRect(Bounds(0, 0, width, height), from, source) would: `source` (in `from`'s
+    // coordinates) is copied into the whole bitmap, stretched when the sizes differ, and every
+    // pixel the source does not cover (it lies partly or wholly off `from`'s surface) is zero,
+    // whatever the bitmap held before. Each pixel is written once. `from` may be this bitmap's
+    // own canvas.
+    void SetSizeFrom(int width, int height, const TCanvas& from, const TRect& source);
+    // Sizes the bitmap without clearing it, for a caller that writes every pixel before any is
+    // read: after a change of size the pixels hold nothing defined until then.
+    void SetSizeForOverwrite(int width, int height);
     // Row y: Width() pixels of 4 bytes (blue, green, red, unused).
     uint8_t* ScanLine(int y);
     const uint8_t* ScanLine(int y) const;
@@ -108,8 +119,10 @@ public:
     TSurface Surface();
 
 private:
+    // Takes `pixels`, width x height of them, as the bitmap's own.
+    void Adopt(std::unique_ptr<uint32_t[]> pixels, int width, int height);
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
+    std::unique_ptr<uint32_t[]> pixels_;
     std::unique_ptr<TCanvas> canvas_;
 };
 

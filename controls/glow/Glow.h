@@ -45,33 +45,46 @@ public:
     std::size_t Size() const { return covered_; }
 
 private:
-    friend void BlendGlow(const GlowShape& shape, uint8_t* bits, int strideBytes, uint32_t color);
+    friend void BlendGlow(const GlowShape& shape, const uint8_t* from, int fromStrideBytes,
+                          uint8_t* bits, int strideBytes, uint32_t color);
 
-    enum class Blend : uint8_t { Ring, White };
-    struct Pixel {
-        int x;
-        // The weight of the colour; the background's is 1 - w, formed as the blend forms it. A
-        // white pixel blends with white instead of the background.
-        float w;
-        Blend blend;
+    // Columns x up to x + count of one row: the inner disc, which has one pair of weights, or
+    // part of the ring, whose weights are ring_[first] onwards, one a pixel.
+    struct Run {
+        int x, count;
+        uint32_t first;
+        bool inner;
     };
-    // Blue, green and red outcomes of the inner disc's blend for every background byte.
-    using InnerTable = std::array<uint8_t, 3 * 256>;
-    std::shared_ptr<const InnerTable> InnerTableFor(uint32_t color) const;
+    // The ring's weights apart, so that two neighbours load as one pair: the background's (k)
+    // and the colour's (w), in double as the blend takes them, and 0x00FFFFFF where the pixel
+    // blends with white instead of the background.
+    struct Ring {
+        std::vector<double> k, w;
+        std::vector<uint32_t> white;
+        bool anyWhite = false;
+    };
+    // The inner disc's blend for one colour: a table of the blue, green and red outcomes for
+    // every background byte and, where it gives the same bytes for all of them, the fixed-point
+    // form (byte << 8) * mul >> 16 + add[channel], >> 8, which takes four pixels a step.
+    struct InnerBlend {
+        std::array<uint8_t, 3 * 256> table;
+        bool fixedPoint = false;
+        uint16_t mul = 0;
+        std::array<uint16_t, 3> add{};
+    };
+    std::shared_ptr<const InnerBlend> InnerBlendFor(uint32_t color) const;
 
     int lastColumn_, lastRow_;
-    // The ring's pixels row by row, left to right; row y's are rowStart_[y] up to
-    // rowStart_[y + 1]. The inner disc, a run of pixels in each row with one pair of weights
-    // and a table of their 256 outcomes per channel, is kept as that run: columns
-    // innerRun_[y].first up to innerRun_[y].second.
-    std::vector<Pixel> pixels_;
-    std::vector<std::size_t> rowStart_;
-    std::vector<std::pair<int, int>> innerRun_;
+    // Row y's runs, left to right, are runs_[rowRuns_[y]] up to runs_[rowRuns_[y + 1]]; the
+    // columns between them lie on or outside the ellipse.
+    std::vector<Run> runs_;
+    std::vector<std::size_t> rowRuns_;
+    Ring ring_;
     std::size_t covered_ = 0;
-    float innerK_ = 1, innerW_ = 0;
-    // The inner disc's tables for the colours blended last (a kind has one colour).
-    mutable std::mutex tablesMutex_;
-    mutable std::vector<std::pair<uint32_t, std::shared_ptr<const InnerTable>>> tables_;
+    double innerK_ = 1, innerW_ = 0;
+    // The inner disc's blends for the colours blended last (a kind has one colour).
+    mutable std::mutex blendsMutex_;
+    mutable std::vector<std::pair<uint32_t, std::shared_ptr<const InnerBlend>>> blends_;
     // Every weight lies in 0..1 (a strength in 0..1), so no blend leaves a byte.
     bool unitWeights_ = true;
 };
@@ -80,6 +93,14 @@ private:
 // The image must be at least the shape's size; with a null `bits` or a stride shorter than the
 // shape's rows the image is left unchanged.
 void BlendGlow(const GlowShape& shape, uint8_t* bits, int strideBytes, uint32_t color);
+
+// The glow over the pixels of `from` written into `bits`, as a copy of `from` and BlendGlow on it
+// would: every pixel of the shape's bounds (columns 0..LastColumn, rows 0..LastRow, whatever the
+// shape covers) is written, all four bytes, those off the ring as `from` holds them. The two
+// images are the same one or do not overlap. With a null image or a stride shorter than the
+// shape's rows, nothing is written.
+void BlendGlow(const GlowShape& shape, const uint8_t* from, int fromStrideBytes, uint8_t* bits,
+               int strideBytes, uint32_t color);
 
 // The shape for these parameters, worked out on first request and kept for later ones. The
 // store holds the shapes used last, up to a bounded number of pixels; a shape handed out stays

@@ -385,8 +385,9 @@ TEST(RenderGlow, IgnoresAndRestoresTheCallersRoundingMode) {
 // A circle's glow from a shared shape is exactly the glow the routine renders directly: for the
 // three kinds' colours and strengths at the board page's sizes and beyond, for colours and
 // strengths no kind has (a top byte that is ignored, strengths outside 0..1 that clamp, ones that
-// are not finite), on a background of every byte value, in a padded image, whatever rounding
-// mode the caller left set.
+// are not finite, 3.125, whose inner disc weighs background and colour a half each, so that
+// half its blends are ties), on a background of every byte value, in a padded image, whatever
+// rounding mode the caller left set.
 TEST(GlowShape, BlendsExactlyTheRenderedPixels) {
     struct Glow {
         uint32_t colour;
@@ -407,8 +408,8 @@ TEST(GlowShape, BlendsExactlyTheRenderedPixels) {
             glows.push_back(g);
     for (const bool core : {false, true})
         for (const float strength :
-             {0.0f, 0.3f, -0.5f, 1.7f, 3e38f, -3e38f, std::numeric_limits<float>::quiet_NaN(),
-              std::numeric_limits<float>::infinity()})
+             {0.0f, 0.3f, -0.5f, 1.7f, 3.125f, 3e38f, -3e38f,
+              std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
             glows.push_back({0xAB123456, core, strength});
 
     const std::pair<int, int> sizes[] = {{2, 2},   {3, 5}, {43, 26},   {37, 57},
@@ -441,6 +442,55 @@ TEST(GlowShape, BlendsExactlyTheRenderedPixels) {
         const int after = std::fegetround();
         std::fesetround(saved);
         EXPECT_EQ(after, mode);
+    }
+}
+
+// The glow blended from one image into another is the copy of the first blended in place: every
+// pixel of the bounds written, all four bytes (the fourth and those off the ring as the source
+// holds them), whatever stood there before; for a shape that blends nothing (too small, a
+// strength that is not finite), a plain copy. Nothing is written past the bounds, nor with a
+// stride too short for either image.
+TEST(GlowShape, BlendsIntoAnotherImageAsIntoACopy) {
+    struct Case {
+        int width, height;
+        bool whiteCore;
+        float strength;
+    };
+    const Case cases[] = {{65, 65, true, 1.0f},
+                          {43, 26, false, 0.5f},
+                          {37, 57, true, 2.5f},
+                          {2, 2, false, 1.0f},
+                          {1, 7, true, 1.0f},
+                          {7, 1, false, 0.5f},
+                          {20, 9, false, std::numeric_limits<float>::quiet_NaN()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << " strength " << c.strength);
+        Image from(c.width, c.height, 8);
+        for (std::size_t i = 0; i < from.bytes.size(); ++i)
+            from.bytes[i] = uint8_t(i * 7 + 3); // the fourth bytes and the padding included
+        Image expected = from;
+        const auto shape =
+            glow::SharedGlowShape(c.width - 1, c.height - 1, c.whiteCore, c.strength);
+        glow::BlendGlow(*shape, expected.bytes.data(), expected.stride, 0x336699);
+        Image into(c.width, c.height, 4);
+        std::fill(into.bytes.begin(), into.bytes.end(), uint8_t(0x5A));
+        glow::BlendGlow(*shape, from.bytes.data(), from.stride, into.bytes.data(), into.stride,
+                        0x336699);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x)
+                for (int b = 0; b < 4; ++b)
+                    ASSERT_EQ(into.At(x, y)[b], expected.At(x, y)[b])
+                        << "pixel " << x << "," << y << " byte " << b;
+            for (int i = c.width * 4; i < into.stride; ++i)
+                ASSERT_EQ(into.bytes[std::size_t(y) * into.stride + i], 0x5A);
+        }
+        const std::vector<uint8_t> before = into.bytes;
+        glow::BlendGlow(*shape, from.bytes.data(), c.width * 4 - 4, into.bytes.data(), into.stride,
+                        0x336699);
+        glow::BlendGlow(*shape, from.bytes.data(), from.stride, into.bytes.data(), c.width * 4 - 4,
+                        0x336699);
+        EXPECT_TRUE(into.bytes == before);
     }
 }
 

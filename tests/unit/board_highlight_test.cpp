@@ -504,33 +504,56 @@ TEST_F(Circles, AMovedWindowReappearsWhereTheUserLeftIt) {
     EXPECT_EQ(w->Top(), 200);
 }
 
-TEST_F(Circles, RestImagesOnScreenAreTheGlowOverThePhotograph) {
+// Each circle's three images are the glow over the photograph beneath it, every pixel: as its
+// first paint made them, and at twice the size for a screen that enlarges the window (the
+// photograph enlarged pixel for pixel, the ring drawn at the image's own size).
+TEST_F(Circles, ImagesAreTheGlowOverThePhotographAtEachScale) {
     StartUp();
     TGraphic* photo = form->BoardImage1->Picture().Graphic();
     ASSERT_NE(photo, nullptr);
     TSurface px = photo->Pixels();
     for (int i = 0; i < 4; ++i) {
         auto* c = static_cast<TBoardHighlight*>(form->BoardImage1->Controls(i));
-        SCOPED_TRACE(c->Name());
         ASSERT_TRUE(c->ImagesBuilt());
-        const int w = c->Width(), h = c->Height();
-        std::vector<uint8_t> expect(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&expect[static_cast<size_t>(y) * w * 4],
-                        px.bits + static_cast<size_t>(c->Top() + y) * px.strideBytes +
-                            static_cast<size_t>(c->Left()) * 4,
-                        static_cast<size_t>(w) * 4);
-        glow::RenderGlow(expect.data(), w * 4, w - 1, h - 1, false, 0x00FFFF, 0.5f);
-        const TBitmap& rest = c->RestImage();
-        ASSERT_EQ(rest.Width(), w);
-        int differing = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                for (int k = 0; k < 3; ++k)
-                    if (rest.ScanLine(y)[x * 4 + k] !=
-                        expect[(static_cast<size_t>(y) * w + x) * 4 + k])
-                        ++differing;
-        EXPECT_EQ(differing, 0);
+        for (const int scale : {1, 2}) {
+            TBitmap rest, bright, lit;
+            if (scale > 1) c->GlowImages(scale, rest, bright, lit);
+            const struct {
+                const char* name;
+                const TBitmap& image;
+                bool whiteCore;
+                float strength;
+            } images[] = {
+                {"rest", scale == 1 ? c->RestImage() : rest, false, c->RestStrength()},
+                {"bright", scale == 1 ? c->BrightImage() : bright, true, c->BrightStrength()},
+                {"lit", scale == 1 ? c->LitImage() : lit, false, c->LitStrength()},
+            };
+            const int w = c->Width() * scale, h = c->Height() * scale;
+            for (const auto& image : images) {
+                SCOPED_TRACE(::testing::Message()
+                             << c->Name() << " " << image.name << " scale " << scale);
+                std::vector<uint8_t> expect(static_cast<size_t>(w) * h * 4);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        std::memcpy(&expect[(static_cast<size_t>(y) * w + x) * 4],
+                                    px.bits +
+                                        static_cast<size_t>(c->Top() + y / scale) * px.strideBytes +
+                                        static_cast<size_t>(c->Left() + x / scale) * 4,
+                                    4);
+                glow::RenderGlow(expect.data(), w * 4, w - 1, h - 1, image.whiteCore,
+                                 c->GlowColor(), image.strength);
+                ASSERT_EQ(image.image.Width(), w);
+                ASSERT_EQ(image.image.Height(), h);
+                int differing = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        for (int k = 0; k < 3; ++k)
+                            if (image.image.ScanLine(y)[x * 4 + k] !=
+                                expect[(static_cast<size_t>(y) * w + x) * 4 + k])
+                                ++differing;
+                EXPECT_EQ(differing, 0);
+            }
+        }
     }
 }
 
