@@ -22,6 +22,21 @@ void BM_RenderGlow65(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGlow65)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// What a circle's first paint does for each of its images: the shared ring shape blended from
+// the background beneath into the image.
+void BM_BlendGlow65(benchmark::State& state) {
+    ui::TBitmap background, image;
+    background.SetSize(65, 65);
+    image.SetSize(65, 65);
+    const auto shape = glow::SharedGlowShape(64, 64, state.range(0) != 0, 0.75f);
+    for (auto _ : state) {
+        glow::BlendGlow(*shape, background.ScanLine(0), background.StrideBytes(), image.ScanLine(0),
+                        image.StrideBytes(), 0x00FFFF);
+        benchmark::DoNotOptimize(image.ScanLine(32));
+    }
+}
+BENCHMARK(BM_BlendGlow65)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_JumperPaint(benchmark::State& state) {
     ui::testing::InitTestApplication();
     {
