@@ -132,7 +132,17 @@ void TBoardImage::AdjustSize() {
     if (CanAutoSize(w, h) && w > 0 && h > 0) SetBounds(left_, top_, w, h);
 }
 
-void TBoardImage::Paint(TCanvas& canvas) {
+void TBoardImage::WindowExposed() {
+    // Only a pass that is bound to paint the picture may move it: the first one, while some of
+    // it lies within its parent. Later exposures may be served from what was painted before.
+    if (positionRecorded_ || !parent_) return;
+    const TRect b = BoundsRect(), area = parent_->ClientRect();
+    const bool inside = std::max(b.Left, area.Left) < std::min(b.Right, area.Right) &&
+                        std::max(b.Top, area.Top) < std::min(b.Bottom, area.Bottom);
+    if (inside) RecordAndCentre();
+}
+
+void TBoardImage::RecordAndCentre() {
     if (!positionRecorded_) {
         initialLeft_ = Left();
         initialTop_ = Top();
@@ -147,6 +157,10 @@ void TBoardImage::Paint(TCanvas& canvas) {
         SetLeft((outerW - Width()) / 2);
         SetTop((outerH - Height()) / 2);
     }
+}
+
+void TBoardImage::Paint(TCanvas& canvas) {
+    RecordAndCentre();
     if (IsDesigning()) {
         if (scale_) SetHeight(RoundHalfEven(Width() * aspectRatio_));
         TPen pen = canvas.Pen;

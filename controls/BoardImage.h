@@ -56,10 +56,15 @@ public:
 
 protected:
     void AdjustSize() override;
+    // Before the first paint of the exposed window: records the position and centres the
+    // picture, as its paint would, so that the pass paints it once, where it lands.
+    void WindowExposed() override;
     void Notification(TComponent* component, bool removing) override;
     // The tour: the first circle as if the pointer entered it, clicked it and left it, with
     // the message's own parameters.
     void StartTour(const TMessage& m);
+    // The first steps of each paint: the position recorded the first time, then the centring.
+    void RecordAndCentre();
 
 private:
     TPicture picture_;

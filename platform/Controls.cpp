@@ -843,6 +843,14 @@ void TWinControl::RemoveControl(TControl* c) {
     }
 }
 
+void TWinControl::PeerWindowExposed() {
+    if (IsDestroying() || !Showing()) return;
+    WindowExposed();
+    // A copy, as in painting: what a control does here may change the list.
+    for (TControl* c : std::vector<TControl*>(controls_))
+        if (c->IsWindowed()) static_cast<TWinControl*>(c)->PeerWindowExposed();
+}
+
 void TWinControl::PaintWindow(TCanvas& canvas, const TRect& dirty) {
     TRect client = ClientRect();
     canvas.SetOriginAndClip({0, 0}, client);

@@ -294,6 +294,9 @@ public:
 
     // Paint pipeline: the control itself, then its graphic children in z-order.
     void PaintWindow(TCanvas& canvas, const TRect& dirty);
+    // Called by the peer when the toolkit has exposed the control's window and is about to paint
+    // what needs painting in it: every showing windowed control hears it, parents first.
+    void PeerWindowExposed();
     // Called by the peer when the native side resized the client area.
     void PeerResized(int clientWidth, int clientHeight);
     // Mouse input from the peer, at a client point, routed to the graphic child under it.
@@ -313,6 +316,9 @@ protected:
     void ColorChanged() override;
     void CaptionChanged() override;
     virtual void ClientResized(int oldWidth, int oldHeight);
+    // The window is about to be painted (see PeerWindowExposed). A control that moves itself when
+    // it paints can move here, so that a pass paints it once, where it lands.
+    virtual void WindowExposed() {}
     virtual void SyncPeerGeometry();
     void ApplyPeerFont();
     // The peer's background and text colours: the control's colour and its font's.

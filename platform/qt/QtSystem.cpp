@@ -24,6 +24,7 @@
 #include <QResource>
 #include <QScreen>
 #include <QTimerEvent>
+#include <QWindow>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -174,11 +175,23 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 // Routes input to the layer: every mouse move to its tracking (a tracking parent gets no move
 // while the pointer is over a child widget, so this is application-wide), Enter and Esc to the
 // form's default and cancel buttons. Also tells the layer when the desktop's colour scheme (the
-// application's palette) changes.
+// application's palette) changes, and when a form's window is exposed, before it is painted.
 class InputFilter : public QObject {
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
         switch (e->type()) {
+        case QEvent::Expose: {
+            auto* window = qobject_cast<QWindow*>(obj);
+            if (!window || !window->isExposed()) break;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* form = dynamic_cast<FormWindow*>(w);
+                if (!form || w->windowHandle() != window || !form->Form()) continue;
+                TForm* f = form->Form();
+                Guarded(f, [f] { f->PeerWindowExposed(); });
+                break;
+            }
+            break;
+        }
         case QEvent::ApplicationPaletteChange:
             // Once the change is through, however many widgets it reaches.
             if (obj == qApp && !colorsPending_) {

@@ -610,6 +610,49 @@ TEST_F(Controls, PaintCentresOnTheOuterSizeOfAFramedWindowWithAMenu) {
     EXPECT_EQ(b->Top(), (frame.Height() - 418) / 2);
 }
 
+// A board picture that notes where it stands each time it is painted.
+class TNotingBoard : public TBoardImage {
+public:
+    using TBoardImage::TBoardImage;
+    void Paint(TCanvas& canvas) override {
+        paintedAt.push_back({Left(), Top()});
+        TBoardImage::Paint(canvas);
+    }
+    std::vector<TPoint> paintedAt;
+};
+
+// A window shown for the first time paints the picture once, where it has centred itself: not
+// first where the page put it and again where it moved. A picture the window does not show is
+// neither moved nor recorded by the exposure.
+TEST_F(Controls, AShownWindowPaintsThePictureOnlyWhereItCentresItself) {
+    ui::testing::SetScreenSize(1280, 1024);
+    auto* form = Application->CreateForm<TForm>();
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
+    form->SetBounds(10, 20, 1000, 700);
+    auto* b = new TNotingBoard(form);
+    b->SetAutoSize(false);
+    b->SetBounds(80, 72, 600, 418);
+    b->SetParent(form);
+    auto* away = new TNotingBoard(form);
+    away->SetAutoSize(false);
+    away->SetBounds(1000, 72, 100, 100);
+    away->SetParent(form);
+
+    form->Show();
+    ui::testing::ProcessPendingMessages();
+    ASSERT_FALSE(b->paintedAt.empty());
+    for (TPoint p : b->paintedAt) {
+        EXPECT_EQ(p.X, 200);
+        EXPECT_EQ(p.Y, 141);
+    }
+    EXPECT_EQ(b->InitialLeft(), 80);
+    EXPECT_EQ(b->InitialTop(), 72);
+
+    EXPECT_TRUE(away->paintedAt.empty());
+    EXPECT_FALSE(away->PositionRecorded());
+    EXPECT_EQ(away->Left(), 1000);
+}
+
 TEST_F(Controls, PaintDrawsThePhotographAtNaturalSize) {
     TBoardImage b(nullptr);
     b.SetAutoSize(false);
