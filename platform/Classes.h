@@ -31,6 +31,7 @@ public:                                                                         
         return #Name;                                                                              \
     }
 
+// Equal but for the case of ASCII letters, as names and identifiers compare.
 bool SameText(std::string_view a, std::string_view b);
 // Nearest integer, halfway cases to the even neighbour (4.5 gives 4, 3.5 gives 4).
 int RoundHalfEven(double v);

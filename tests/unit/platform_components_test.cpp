@@ -97,6 +97,19 @@ TEST_F(PlatformComponents, FindComponentIgnoresCaseAndLooksOnlyAtOwnComponents) 
     EXPECT_EQ(owner.FindComponent("Start"), nullptr);
 }
 
+// Only ASCII letters fold: the characters 32 apart around them ('@' and '`', '[' and '{') and
+// bytes above ASCII compare as they are.
+TEST(SameText, FoldsTheCaseOfAsciiLettersOnly) {
+    const struct {
+        const char *a, *b;
+        bool same;
+    } cases[] = {{"Name", "nAME", true},  {"a_1", "A_1", true}, {"Z", "z", true},
+                 {"@", "`", false},       {"[", "{", false},    {"^", "~", false},
+                 {"\xC9", "\xE9", false}, {"ab", "abc", false}, {"", "", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SameText(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 TEST_F(PlatformComponents, DuplicateNameIsRejectedAndTheOldNameStays) {
     TComponent owner(nullptr);
     auto* a = new TComponent(&owner);
