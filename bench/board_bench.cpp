@@ -1,10 +1,15 @@
-// The board's drawing work: a glow image for a 65 x 65 circle and a jumper paint.
+// The board's drawing work: a glow image for a 65 x 65 circle, a jumper paint, and what a
+// window's first paint of a large photograph costs in memory that has never been written.
 #include "controls/RadioPanel.h"
 #include "controls/ThreeJumper.h"
 #include "controls/glow/Glow.h"
 #include "platform/TestSeams.h"
+#include "platform/raster/Raster.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
+
+#include <vector>
 
 namespace {
 
@@ -55,5 +60,33 @@ void BM_JumperPaint(benchmark::State& state) {
     ui::testing::DoneTestApplication();
 }
 BENCHMARK(BM_JumperPaint)->Unit(benchmark::kMicrosecond);
+
+// A 1600 x 1000 photograph copied into a 1700 x 1150 window's pixels, as the first paint of the
+// crowded page does: into memory never written before (/0: a new window's store, each page
+// faulted in and cleared by the kernel on first touch) and into the same memory again (/1).
+void BM_PhotographIntoWindow(benchmark::State& state) {
+    const int w = 1600, h = 1000, dw = 1700, dh = 1150;
+    std::vector<uint8_t> photo(static_cast<size_t>(w) * h * 4, 0x40);
+    const size_t bytes = static_cast<size_t>(dw) * dh * 4;
+    const bool reuse = state.range(0) != 0;
+    void* kept =
+        reuse ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+              : nullptr;
+    for (auto _ : state) {
+        void* store =
+            kept ? kept
+                 : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (store == MAP_FAILED) {
+            state.SkipWithError("no memory");
+            break;
+        }
+        raster::Target t = raster::WholeSurface({static_cast<uint8_t*>(store), dw * 4, dw, dh});
+        raster::CopyRect(t, 50, 75, {photo.data(), w * 4, w, h}, 0, 0, w, h);
+        benchmark::DoNotOptimize(store);
+        if (!kept) munmap(store, bytes);
+    }
+    if (kept && kept != MAP_FAILED) munmap(kept, bytes);
+}
+BENCHMARK(BM_PhotographIntoWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
