@@ -757,13 +757,27 @@ void TWinControl::RestackChildPeers() {
         if (auto* wc = dynamic_cast<TWinControl*>(c); wc && wc->peer_) wc->peer_->Raise();
 }
 
+void TWinControl::PlaceChildPeer(TWinControl* child) {
+    // Only the new peer moves, beneath the next sibling that has one: the others already follow
+    // the list, and raising a shown peer repaints all of it (a panel shown over the photograph
+    // repainted the whole photograph).
+    auto it = std::find(controls_.begin(), controls_.end(), child);
+    if (it == controls_.end() || !child->peer_) return;
+    for (++it; it != controls_.end(); ++it)
+        if (auto* wc = dynamic_cast<TWinControl*>(*it); wc && wc->peer_) {
+            child->peer_->StackUnder(wc->peer_.get());
+            return;
+        }
+    child->peer_->Raise();
+}
+
 void TWinControl::VisibleChanged() {
     TControl::VisibleChanged();
     if (peer_ && parent_) {
         peer_->SetVisible(visible_);
     } else if (!peer_ && visible_ && parent_ && parent_->peer_) {
         Handle();
-        parent_->RestackChildPeers();
+        parent_->PlaceChildPeer(this);
         parent_->ApplyTabChain();
     }
 }

@@ -349,6 +349,8 @@ private:
     void RemoveControl(TControl* c);
     void CreateChildPeers();
     void RestackChildPeers();
+    // A child's new peer into its place in the native stacking.
+    void PlaceChildPeer(TWinControl* child);
     friend class TControl;
 };
 

@@ -56,6 +56,8 @@ public:
     virtual void Repaint() = 0;
     virtual void Raise() = 0;
     virtual void Lower() = 0;
+    // Directly beneath `sibling`, a peer in the same container.
+    virtual void StackUnder(IControlPeer* sibling) = 0;
     virtual void SetFont(const TFont& font) = 0;
     // The control's background (`face`) and text colour. Everything else the peer shows in the
     // system's colours; system colours, these two included, are looked up at each call, which

@@ -61,6 +61,9 @@ public:
     void Repaint() override { this->repaint(); }
     void Raise() override { this->raise(); }
     void Lower() override { this->lower(); }
+    void StackUnder(IControlPeer* sibling) override {
+        if (QWidget* w = WidgetOf(sibling)) this->stackUnder(w);
+    }
     void SetFont(const TFont& font) override { this->setFont(ToQFont(font)); }
     // Everything in the scheme's colours; a kind of widget that shows the control's own colours
     // sets them over it.

@@ -172,6 +172,56 @@ TEST_F(PlatformControls, WindowedSiblingsAreAboveGraphicOnes) {
     EXPECT_EQ(box->ControlAtPos({40, 40}, false, false), graphic);
 }
 
+namespace {
+// A panel that counts its paints.
+class TCountingPanel : public TPanel {
+public:
+    using TPanel::TPanel;
+    void Paint(TCanvas& canvas) override {
+        ++paints;
+        TPanel::Paint(canvas);
+    }
+    int paints = 0;
+};
+} // namespace
+
+// A hidden panel shown for the first time takes its place in the list's stacking, above the
+// siblings before it and beneath those after it, and nothing else moves: a shown sibling is not
+// painted again (raising one repaints all of it).
+TEST_F(PlatformControls, AFirstShownPanelTakesItsPlaceAndNoSiblingRepaints) {
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
+    form->SetBounds(0, 0, 400, 200);
+    auto* below = Add<TPanel>(form, Bounds(0, 0, 100, 100));
+    auto* shown = Add<TPanel>(form, Bounds(50, 0, 100, 100));
+    auto* above = Add<TPanel>(form, Bounds(100, 0, 100, 100));
+    auto* apart = Add<TCountingPanel>(form, Bounds(250, 0, 100, 100));
+    for (auto [p, colour] : {std::pair<TPanel*, TColor>{below, clRed},
+                             {shown, clLime},
+                             {above, clBlue},
+                             {apart, clRed}}) {
+        p->SetBevelOuter(TBevelCut::bvNone);
+        p->SetColor(colour);
+    }
+    shown->SetVisible(false);
+    form->Show();
+    seam::ProcessPendingMessages();
+    const int paintsBefore = apart->paints;
+    ASSERT_GT(paintsBefore, 0);
+
+    shown->SetVisible(true);
+    seam::ProcessPendingMessages();
+    EXPECT_EQ(apart->paints, paintsBefore);
+    TBitmap shot;
+    seam::Snapshot(form, shot);
+    auto colourAt = [&shot](int x, int y) {
+        const uint8_t* p = shot.ScanLine(y) + x * 4;
+        return RGB(p[2], p[1], p[0]);
+    };
+    EXPECT_EQ(colourAt(75, 50), clLime) << "above the panel before it";
+    EXPECT_EQ(colourAt(125, 50), clBlue) << "beneath the panel after it";
+    EXPECT_EQ(colourAt(25, 50), clRed);
+}
+
 // ---------------------------------------------------------------- clicks from button messages
 
 namespace {
