@@ -61,11 +61,12 @@ void BM_JumperPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_JumperPaint)->Unit(benchmark::kMicrosecond);
 
-// A 1600 x 1000 photograph copied into a 1700 x 1150 window's pixels, as the first paint of the
-// crowded page does: into memory never written before (/0: a new window's store, each page
-// faulted in and cleared by the kernel on first touch) and into the same memory again (/1).
+// A 1600 x 1000 photograph copied into the pixels of a 1912 x 1169 window (hover_bench's crowded
+// page inside its frame), as that page's first paint does: into memory never written before
+// (/0: a new window's store, each page faulted in and cleared by the kernel on first touch) and
+// into the same memory again (/1).
 void BM_PhotographIntoWindow(benchmark::State& state) {
-    const int w = 1600, h = 1000, dw = 1700, dh = 1150;
+    const int w = 1600, h = 1000, dw = 1912, dh = 1169;
     std::vector<uint8_t> photo(static_cast<size_t>(w) * h * 4, 0x40);
     const size_t bytes = static_cast<size_t>(dw) * dh * 4;
     const bool reuse = state.range(0) != 0;

@@ -171,8 +171,9 @@ std::string MakeCrowdedPage(const std::string& boardPage) {
                         "    Picture.Resource = '" +
                         std::string(kPhotoName) + "'\n    Stretch = True\n" + circles + "  end";
     std::string page = boardPage.substr(0, begin) + board + boardPage.substr(end + 6);
-    // A window that holds the whole photograph: the test platform's screen, which a maximised
-    // window would fill, is smaller than the seam's.
+    // A window that holds the whole photograph. The page's form is aligned to the whole screen,
+    // so on the seam's 1920 x 1200 screen it does (1912 x 1169 inside its frame); its stated size
+    // and maximised state are replaced as well, so that it would without the alignment.
     auto replace = [&page](const std::string& from, const std::string& to) {
         const size_t at = page.find(from);
         if (at == std::string::npos) Fail("the board page is not as expected");
