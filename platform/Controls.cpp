@@ -980,7 +980,11 @@ void TLabel::AdjustSize() {
         h = std::max(sys.WrappedTextHeight(Font(), text, std::max(1, width_)),
                      sys.TextHeight(Font()));
     } else {
-        w = sys.TextWidth(Font(), text);
+        // Aligned to stretch across its parent, the label keeps the width the alignment gives
+        // it: the text's would be thrown away at once (and measuring it means shaping it).
+        const bool stretched =
+            align_ == TAlign::alTop || align_ == TAlign::alBottom || align_ == TAlign::alClient;
+        w = stretched ? width_ : sys.TextWidth(Font(), text);
         h = sys.TextHeight(Font());
     }
     int left = left_;

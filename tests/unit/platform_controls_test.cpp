@@ -1,6 +1,7 @@
 // Controls: alignment, anchors, z-order, clicks from button messages, mouse tracking across
 // forms, and the standard controls' event rules.
 #include "platform/StdCtrls.h"
+#include "platform/System.h"
 #include "platform/TestSeams.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,32 @@ protected:
 } // namespace
 
 // ---------------------------------------------------------------- alignment
+
+// An autosized label that its alignment stretches across its parent takes its height from its
+// font and keeps the parent's width throughout: it never takes its text's width on the way (a
+// resize the user would see as a flicker, and text measured for nothing). Aligned to a side, it
+// takes its text's width.
+TEST_F(PlatformControls, AStretchedAutoSizeLabelKeepsTheParentsWidthAndTakesItsFontsHeight) {
+    auto* box = Add<TPanel>(form, Bounds(0, 0, 300, 200));
+    box->SetBevelOuter(TBevelCut::bvNone);
+    auto* label = new TLabel(form);
+    label->SetParent(box);
+    label->SetAlign(TAlign::alTop);
+    std::vector<int> widths;
+    label->OnResize = [&](TObject*) { widths.push_back(label->Width()); };
+    TFont big = label->Font();
+    big.SetSize(24);
+    label->SetFont(big);
+    label->SetCaption("A caption");
+    EXPECT_EQ(label->BoundsRect(), Bounds(0, 0, 300, System().TextHeight(big)));
+    ASSERT_FALSE(widths.empty());
+    for (int w : widths)
+        EXPECT_EQ(w, 300);
+
+    label->SetAlign(TAlign::alLeft);
+    label->SetCaption("Another caption");
+    EXPECT_EQ(label->Width(), System().TextWidth(big, "Another caption"));
+}
 
 TEST_F(PlatformControls, AlignTopStacksAndClientTakesTheRest) {
     auto* box = Add<TPanel>(form, Bounds(0, 0, 300, 200));
