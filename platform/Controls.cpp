@@ -519,9 +519,9 @@ int TWinControl::IndexOf(const TControl* c) const {
 
 TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled, bool allowWindowed) const {
     // Graphic children are drawn on this control's surface, beneath every windowed child: the
-    // windowed ones are hit first, whatever their places in the list.
-    // The windowed children are the tab list's: with none, one pass over the graphic ones, none
-    // asked what it is (a board of many circles is hit-tested at every move of the pointer).
+    // windowed ones are hit first, whatever their places in the list. The windowed children are
+    // the tab list's; with none (a board of many circles, hit-tested at every move of the
+    // pointer) one pass, no child asked what it is.
     const bool mixed = !tabList_.empty();
     auto topmost = [&](bool windowed) -> TControl* {
         for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
